@@ -1,0 +1,53 @@
+#pragma once
+// The art program: every image, sound and the music are drawn here at build time.
+// Each file of art/ registers the products it draws:
+//
+//   ART_PRODUCT(buttons) { draw_png(ctx, "graphics/home_button.40.png", 40, 40, [](cairo_t* cr) {...}); }
+//
+// draw_png writes the plain file at the given size and the "@2x" and "@4x" files at two and
+// four times the pixels; the drawing function always draws in the plain size's units
+// (the context is already scaled).
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct Context {
+  std::string out_dir;        // the build folder: products go to out_dir/graphics/... etc.
+  std::vector<std::string> written;  // relative paths written so far
+  std::string only;           // when set, only the product of this name runs
+};
+
+using DrawFn = std::function<void(cairo_t* cr)>;
+using ProductFn = void (*)(Context&);
+
+struct Registrar {
+  Registrar(const char* name, ProductFn fn);
+};
+struct Product {
+  const char* name;
+  ProductFn fn;
+};
+std::vector<Product>& products();
+
+#define ART_PRODUCT(ident)                                      \
+  static void art_product_##ident(::art::Context& ctx);         \
+  static ::art::Registrar art_registrar_##ident(#ident, art_product_##ident); \
+  static void art_product_##ident([[maybe_unused]] ::art::Context& ctx)
+
+// PNG at 1x, @2x and @4x ("graphics/a.40.png" -> "graphics/a.40@2x.png", ...).
+void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+// JPEG (through a PNG surface and the same three scales); rel_path ends in ".jpg".
+void draw_jpg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+// Only the plain size (for files whose drawn size is not in their name and are not scaled).
+void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+
+// Sound: mono samples at 44.1 kHz in [-1, 1], encoded to MP3 at rel_path.
+constexpr int SAMPLE_RATE = 44100;
+void write_mp3(Context& ctx, const std::string& rel_path, const std::vector<float>& samples, bool stereo_from_mono = false);
+void write_mp3_stereo(Context& ctx, const std::string& rel_path, const std::vector<float>& left, const std::vector<float>& right);
+
+}  // namespace art

@@ -1,0 +1,145 @@
+#pragma once
+// The engine: one event thread drives input, timers, transitions, frame events and scene
+// changes. One frame is: timers and transitions, sprite animation and frame listeners,
+// then a pending scene change, then the draw.
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/display.h"
+#include "engine/scene.h"
+#include "engine/services.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+struct ImageSuffix {
+  std::string suffix;  // "@2x"
+  double min_scale;    // used from this many screen pixels per content point
+};
+
+struct EngineConfig {
+  double content_w = 480, content_h = 320;
+  std::vector<ImageSuffix> image_suffixes = {{"@2x", 1.7499}, {"@4x", 2.999}};
+  std::string asset_dir = ".";  // folder holding graphics/, sound/, music/
+  std::string title = "Serenigma";
+  int window_w = 960, window_h = 640;  // window size in pixels
+  bool fullscreen = false;
+};
+
+// Letterbox maths: content scaled uniformly to fit the window, centred.
+struct Letterbox {
+  double scale = 1;           // window pixels per content point
+  double offset_x = 0, offset_y = 0;  // window pixel of content (0, 0)
+  // The visible screen in content units.
+  double screen_origin_x = 0, screen_origin_y = 0;  // content coords of the window's top-left (<= 0)
+  double actual_w = 480, actual_h = 320;            // window size in content units
+};
+Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h);
+// The suffix of the largest threshold that `scale` reaches ("" for none).
+std::string choose_image_suffix(const std::vector<ImageSuffix>& table, double scale);
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double now_ms() const = 0;          // since launch
+  virtual std::time_t wall_time() const = 0;  // seconds since the epoch
+};
+
+class Engine {
+ public:
+  // A headless engine runs on a virtual clock (advance() moves it) with no window; it can
+  // still render offscreen.
+  static std::unique_ptr<Engine> create_headless(EngineConfig cfg, Services services, std::time_t wall_start = 1798275600);
+  // A real SDL window (letterboxed, resizable).
+  static std::unique_ptr<Engine> create_window(EngineConfig cfg, Services services);
+  ~Engine();
+
+  const EngineConfig& config() const { return cfg_; }
+  Services& services() { return services_; }
+  SceneManager& scenes() { return *scenes_; }
+  Animator& animator() { return animator_; }
+  // The root of everything drawn: the scene layer, then the overlay layer, then `top()`.
+  Group& stage() { return *stage_; }
+  Group& top() { return *top_; }  // above every scene (debug readouts)
+
+  // Shortcuts to the animator.
+  TransitionHandle to(const ObjPtr& obj, Tween tw) { return animator_.to(obj, std::move(tw)); }
+  TimerHandle after(double ms, std::function<void()> fn, int iterations = 1, WeakObj owner = {}) {
+    return animator_.after(ms, std::move(fn), iterations, std::move(owner));
+  }
+  void cancel(TransitionHandle h) { animator_.cancel(h); }
+  void cancel(TimerHandle h) { animator_.cancel(h); }
+
+  // Screen metrics, in content units.
+  double content_width() const { return cfg_.content_w; }
+  double content_height() const { return cfg_.content_h; }
+  const Letterbox& letterbox() const { return box_; }
+  double screen_origin_x() const { return box_.screen_origin_x; }
+  double screen_origin_y() const { return box_.screen_origin_y; }
+  double actual_content_width() const { return box_.actual_w; }
+  double actual_content_height() const { return box_.actual_h; }
+  double pixels_per_point() const { return box_.scale; }
+  std::string image_suffix() const { return choose_image_suffix(cfg_.image_suffixes, box_.scale); }
+  // Resize the (real or virtual) window; metrics follow.
+  void set_window_size(int w, int h);
+
+  // Clock.
+  double now_ms() const;
+  std::time_t wall_time() const;
+  Clock& clock() { return *clock_; }
+
+  // Input. The mouse (or touchpad) is a single finger.
+  // An object that holds the focus gets every further phase of the touch directly.
+  void set_focus(DisplayObject* obj);
+  DisplayObject* focus() const;
+  // Sends a made-up tap to the object's own tap handler; returns what it returned.
+  bool dispatch_tap(DisplayObject& obj, TapEvent ev = {});
+  // Feeds a touch at content coordinates through hit-testing (used by the backends).
+  void inject_touch(const std::string& phase, double x, double y);
+  // Deepest-first list of objects under a content point that take touches, front first.
+  std::vector<DisplayObject*> hit_test(double x, double y);
+
+  // Frame and system events. Listeners added or removed during a dispatch take effect
+  // after it.
+  int add_frame_listener(std::function<void(double now_ms)> fn);
+  void remove_frame_listener(int id);
+  int add_system_listener(std::function<void(const std::string& type)> fn);  // "start", "suspend", "resume", "exit"
+  void remove_system_listener(int id);
+  void send_system_event(const std::string& type);
+  // Key presses ("s", "escape", ...).
+  int add_key_listener(std::function<bool(const std::string& key)> fn);
+
+  // One frame at the clock's time.
+  void step();
+  // Runs the window until it is closed; returns the exit code.
+  int run();
+  void quit();
+
+  // Draws the current frame into a PNG file at the window's pixel size. False on failure.
+  bool render_png(const std::string& path);
+  // Draws the tree with a renderer (used by the window and by render_png).
+  void draw(SDL_Renderer* r, int pixel_w, int pixel_h);
+
+  // Headless only: moves the virtual clock by ms, stepping frames of 1000/60 ms.
+  void advance(double ms);
+
+ private:
+  Engine(EngineConfig cfg, Services services);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  EngineConfig cfg_;
+  Services services_;
+  std::unique_ptr<SceneManager> scenes_;
+  Animator animator_;
+  GroupPtr stage_, top_;
+  Letterbox box_;
+  std::unique_ptr<Clock> clock_;
+};
+
+}  // namespace eng

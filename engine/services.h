@@ -1,0 +1,125 @@
+#pragma once
+// Platform services, each an interface with a desktop implementation (services_desktop.h)
+// and a test double (services_test.h).
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// JSON files in the app's data folder.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  // The decoded file, or nothing when it is absent or unreadable (unreadable is logged).
+  virtual std::optional<nlohmann::json> load(const std::string& file_name) = 0;
+  // Whether the file exists at all (readable or not).
+  virtual bool exists(const std::string& file_name) = 0;
+  // Writes the whole file atomically (temporary file, flush, rename). False on failure,
+  // which is logged; the old file then stays as it was.
+  virtual bool save(const std::string& file_name, const nlohmann::json& value) = 0;
+  // Raw copy of a file under another name in the same folder (keeping a bad file aside).
+  virtual bool copy(const std::string& from, const std::string& to) = 0;
+  virtual std::string folder() const = 0;
+};
+
+// Sound: 32 channels (1-based), of which the first `reserved` are never chosen
+// automatically; one looping music stream.
+class Audio {
+ public:
+  static constexpr int NUM_CHANNELS = 32;
+  virtual ~Audio() = default;
+  virtual void reserve_channels(int n) = 0;
+  virtual void set_volume(int channel, double volume) = 0;  // 0..1
+  virtual double volume(int channel) const = 0;
+  // Plays a sound file (path relative to the program's folder) on a channel, or on a free
+  // unreserved one when channel is 0. Returns the channel used, 0 when none.
+  virtual int play(const std::string& path, int channel = 0, int loops = 0) = 0;
+  virtual void stop(int channel) = 0;
+  // Loads the stream once and plays it on `channel`, looping forever when loops < 0.
+  virtual void play_music(const std::string& path, int channel, int loops = -1) = 0;
+  virtual int find_free_channel() const = 0;
+  // Lets the app's sound mix with other programs' audio (the desktop always mixes).
+  virtual void set_mix_with_others(bool on) = 0;
+};
+
+struct ScheduledNotification {
+  long long id = 0;
+  double fire_at = 0;  // wall-clock seconds since the epoch
+  std::string text;
+  int badge = 0;
+};
+
+class Notifications {
+ public:
+  virtual ~Notifications() = default;
+  // Schedules a notification `offset_s` seconds from now; returns its id.
+  virtual long long schedule(double offset_s, const std::string& text, int badge) = 0;
+  virtual void cancel_all() = 0;
+  virtual void set_badge(int n) = 0;
+  virtual std::vector<ScheduledNotification> scheduled() const = 0;
+  // Shows the due ones (the engine calls this now and then while the app runs).
+  virtual void poll(double wall_now_s) {}
+};
+
+class Alerts {
+ public:
+  virtual ~Alerts() = default;
+  // Shows a native alert; `done` gets the 1-based index of the pressed button.
+  virtual void show(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+                    std::function<void(int)> done = {}) = 0;
+};
+
+class Links {
+ public:
+  virtual ~Links() = default;
+  // Opens a web ("https://...") or mail ("mailto:...") link; false when refused.
+  virtual bool open(const std::string& url) = 0;
+  // The store's rate-this-app popup; the desktop opens the app's store page.
+  virtual void show_rate_popup(const std::string& store_page_url) = 0;
+};
+
+struct PlatformInfo {
+  std::string app_version = "5.3";
+  std::string target_store = "none";
+  std::string environment = "device";
+  std::string platform_name = "Linux";
+  std::string model = "Linux desktop";
+  double scale = 1;  // screen pixels per content point
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual PlatformInfo info() const = 0;
+  virtual void set_idle_timer(bool enabled) {}
+  virtual void set_status_bar_hidden(bool hidden) {}
+  virtual std::string timezone_name() const = 0;
+};
+
+class Analytics {
+ public:
+  virtual ~Analytics() = default;
+  virtual void init(bool live, const std::string& test_id, const std::string& prod_id, bool debug,
+                    const nlohmann::json& default_params) = 0;
+  virtual void screen_view(const std::string& name) = 0;
+  virtual void event(const std::string& category, const std::string& action, const std::string& label,
+                     std::optional<double> value = std::nullopt) = 0;
+};
+
+struct Services {
+  std::shared_ptr<Storage> storage;
+  std::shared_ptr<Audio> audio;
+  std::shared_ptr<Notifications> notifications;
+  std::shared_ptr<Alerts> alerts;
+  std::shared_ptr<Links> links;
+  std::shared_ptr<Platform> platform;
+  std::shared_ptr<Analytics> analytics;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and opens the app. Arguments after the script go to the program
+# (see `build/serenigma --help`).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh" build -DSERENIGMA_TESTS=OFF -DSERENIGMA_BENCH=OFF
+exec "$here/build/serenigma" "$@"
