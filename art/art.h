@@ -17,7 +17,9 @@ namespace art {
 
 struct Context {
   std::string out_dir;        // the build folder: products go to out_dir/graphics/... etc.
-  std::vector<std::string> written;  // relative paths written so far
+  // Relative paths written so far. Products run in parallel threads, each with its own
+  // Context (the program merges them), so a product must keep no unguarded static state.
+  std::vector<std::string> written;
   std::string only;           // when set, only the product of this name runs
 };
 
@@ -44,6 +46,8 @@ void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const Dra
 void draw_jpg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
 // Only the plain size (for files whose drawn size is not in their name and are not scaled).
 void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+// The name of the file at a scale: 1 -> rel_path, 2 -> "...@2x.ext", 4 -> "...@4x.ext".
+std::string scaled_path(const std::string& rel_path, int scale);
 
 // Sound: mono samples at 44.1 kHz in [-1, 1], encoded to MP3 at rel_path.
 constexpr int SAMPLE_RATE = 44100;
