@@ -66,12 +66,19 @@ class Animator {
   // The earliest time at which a timer is due (for idle waiting); nullopt: none.
   std::optional<double> next_timer_due() const;
   double now() const { return now_; }
+  // Where the start time of new work comes from (the engine's clock); without one, the
+  // time of the last update.
+  void set_time_source(std::function<double()> fn) { time_source_ = std::move(fn); }
+  // Cancels everything at once.
+  void clear();
 
  private:
   struct Impl;
   std::shared_ptr<Impl> impl_ = make_impl();
   static std::shared_ptr<Impl> make_impl();
   double now_ = 0;
+  std::function<double()> time_source_;
+  double start_time() const { return time_source_ ? time_source_() : now_; }
 };
 
 }  // namespace eng

@@ -170,6 +170,10 @@ class Text : public DisplayObject {
  private:
   std::string text_, font_;
   double size_;
+  // Measured size, valid for the text, font, size and wrap width it was measured with.
+  mutable bool measured_ = false;
+  mutable double measured_wrap_ = 0, measured_w_ = 0, measured_h_ = 0;
+  void measure_() const;
 };
 
 class Rect : public DisplayObject {
@@ -215,7 +219,7 @@ struct SpriteSheet {
   int num_frames = 0;
   int sheet_w = 0, sheet_h = 0;  // the plain file's size in pixels
   int columns() const { return frame_w > 0 ? sheet_w / frame_w : 1; }
-  Bounds frame_rect(int frame) const;  // 1-based
+  DisplayObject::Bounds frame_rect(int frame) const;  // 1-based
 };
 
 struct SpriteSequence {

@@ -114,6 +114,11 @@ class Engine {
   void send_system_event(const std::string& type);
   // Key presses ("s", "escape", ...).
   int add_key_listener(std::function<bool(const std::string& key)> fn);
+  void remove_key_listener(int id);
+  // Sends a key to the listeners in the order they were added, until one returns true.
+  bool send_key(const std::string& key);
+  size_t num_frame_listeners() const;
+  bool has_playing_sprites();
 
   // One frame at the clock's time.
   void step();

@@ -27,6 +27,9 @@ class Driver {
   // The tree as indented lines: kind, name, x, y, alpha, visibility, text or path.
   std::string dump_tree();
   bool screenshot(const std::string& path) { return e_.render_png(path); }
+
+ private:
+  Engine& e_;
 };
 
 }  // namespace eng::testing

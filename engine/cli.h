@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the serenigma program.
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+struct LaunchOptions {
+  int window_w = 960, window_h = 640;
+  bool fullscreen = false;
+  std::string data_dir, model, screenshot_path;
+  double screenshot_at_ms = 0;
+  bool headless = false;        // set by --screenshot: no window, a virtual clock
+  bool help_requested = false;  // --help: the message holds the usage text
+};
+
+// The usage text printed for --help.
+std::string launch_usage();
+
+// Reads the options after the program name. False on bad input or --help, with the reason
+// (or the usage text) in `message` when given, otherwise written to stderr.
+bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out, std::string* message = nullptr);
+
+// Screenshot mode: runs the headless engine up to opts.screenshot_at_ms and writes the
+// frame to opts.screenshot_path. Returns the program's exit code.
+int render_screenshot(Engine& e, const LaunchOptions& opts);
+
+}  // namespace eng

@@ -1,0 +1,625 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "engine/engine_internal.h"
+#include "engine/log.h"
+
+namespace eng {
+
+Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h) {
+  Letterbox b;
+  if (!(content_w > 0) || !(content_h > 0) || !(window_w > 0) || !(window_h > 0)) {
+    b.actual_w = content_w > 0 ? content_w : 0;
+    b.actual_h = content_h > 0 ? content_h : 0;
+    return b;
+  }
+  b.scale = std::min(window_w / content_w, window_h / content_h);
+  b.offset_x = (window_w - content_w * b.scale) / 2;
+  b.offset_y = (window_h - content_h * b.scale) / 2;
+  b.screen_origin_x = -b.offset_x / b.scale;
+  b.screen_origin_y = -b.offset_y / b.scale;
+  b.actual_w = window_w / b.scale;
+  b.actual_h = window_h / b.scale;
+  return b;
+}
+
+std::string choose_image_suffix(const std::vector<ImageSuffix>& table, double scale) {
+  std::string best;
+  double best_min = -INFINITY;
+  for (const auto& s : table) {
+    if (scale >= s.min_scale && s.min_scale > best_min) {
+      best = s.suffix;
+      best_min = s.min_scale;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(std::time_t wall_start) : wall_start_(wall_start) {}
+  double now_ms() const override { return now_; }
+  std::time_t wall_time() const override { return wall_start_ + static_cast<std::time_t>(std::floor(now_ / 1000)); }
+  double now_ = 0;
+
+ private:
+  std::time_t wall_start_;
+};
+
+class RealClock : public Clock {
+ public:
+  double now_ms() const override {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  }
+  std::time_t wall_time() const override { return std::time(nullptr); }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+template <class F>
+struct Listener {
+  int id;
+  F fn;
+};
+
+// Touches that move less than this (content points) from where they began are taps.
+constexpr double TAP_SLOP = 10;
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+}  // namespace
+
+struct Engine::Impl {
+  bool headless = true;
+  VirtualClock* vclock = nullptr;
+  GroupPtr scene_layer, overlay_layer;
+
+  std::vector<Listener<std::function<void(double)>>> frame_listeners;
+  std::vector<Listener<std::function<void(const std::string&)>>> system_listeners;
+  std::vector<Listener<std::function<bool(const std::string&)>>> key_listeners;
+  int next_listener = 1;
+
+  WeakObj focus;
+  bool touch_down = false, touch_ignored = false;
+  double x_start = 0, y_start = 0;
+  bool started = false;
+  bool quit = false;
+
+  // Offscreen rendering (created on demand).
+  SDL_Surface* off_surface = nullptr;
+  SDL_Renderer* off_renderer = nullptr;
+  std::map<SDL_Renderer*, detail::TextureCache*> caches;
+
+  // Window (window engines only).
+  struct SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+
+  detail::TextureCache& cache_for(SDL_Renderer* r) {
+    auto it = caches.find(r);
+    if (it != caches.end()) return *it->second;
+    auto* c = detail::new_texture_cache(r);
+    caches[r] = c;
+    return *c;
+  }
+  void forget_renderer(SDL_Renderer* r) {
+    auto it = caches.find(r);
+    if (it == caches.end()) return;
+    detail::free_texture_cache(it->second);
+    caches.erase(it);
+  }
+};
+
+Engine::Engine(EngineConfig cfg, Services services)
+    : impl_(std::make_unique<Impl>()), cfg_(std::move(cfg)), services_(std::move(services)) {
+  scenes_ = std::make_unique<SceneManager>(*this);
+  stage_ = std::make_shared<Group>();
+  stage_->is_stage = true;
+  stage_->name = "stage";
+  impl_->scene_layer = new_group(stage_.get());
+  impl_->scene_layer->name = "scene_layer";
+  impl_->overlay_layer = new_group(stage_.get());
+  impl_->overlay_layer->name = "overlay_layer";
+  top_ = new_group(stage_.get());
+  top_->name = "top";
+  scenes_->attach(impl_->scene_layer.get(), impl_->overlay_layer.get());
+  animator_.set_time_source([this] { return clock_ ? clock_->now_ms() : 0.0; });
+  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, cfg_.window_w, cfg_.window_h);
+}
+
+std::unique_ptr<Engine> Engine::create_headless(EngineConfig cfg, Services services, std::time_t wall_start) {
+  std::unique_ptr<Engine> e(new Engine(std::move(cfg), std::move(services)));
+  auto clock = std::make_unique<VirtualClock>(wall_start);
+  e->impl_->vclock = clock.get();
+  e->clock_ = std::move(clock);
+  e->impl_->headless = true;
+  return e;
+}
+
+Engine::~Engine() {
+  // Scenes go first: their destroy handlers may still use the engine.
+  scenes_.reset();
+  animator_.clear();
+  for (auto& [r, c] : impl_->caches) detail::free_texture_cache(c);
+  impl_->caches.clear();
+  if (impl_->off_renderer) SDL_DestroyRenderer(impl_->off_renderer);
+  if (impl_->off_surface) SDL_FreeSurface(impl_->off_surface);
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Engine::set_window_size(int w, int h) {
+  if (w < 1 || h < 1) {
+    log_line("Ignoring a window size of " + std::to_string(w) + "x" + std::to_string(h));
+    return;
+  }
+  cfg_.window_w = w;
+  cfg_.window_h = h;
+  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, w, h);
+  DisplayObject::dirty_flag() = true;
+}
+
+double Engine::now_ms() const { return clock_->now_ms(); }
+std::time_t Engine::wall_time() const { return clock_->wall_time(); }
+
+// ---- Input
+
+void Engine::set_focus(DisplayObject* obj) {
+  impl_->focus = obj ? obj->weak() : WeakObj{};
+}
+
+DisplayObject* Engine::focus() const {
+  auto f = impl_->focus.lock();
+  if (!f || f->is_removed()) return nullptr;
+  return f.get();
+}
+
+bool Engine::dispatch_tap(DisplayObject& obj, TapEvent ev) {
+  if (!obj.on_tap) return false;
+  TapHandler h = obj.on_tap;  // the handler may replace itself
+  ev.target = &obj;
+  if (ev.time == 0) ev.time = now_ms();
+  return h(ev);
+}
+
+namespace {
+
+bool takes_input(const DisplayObject& o) { return static_cast<bool>(o.on_touch) || static_cast<bool>(o.on_tap); }
+
+// Front to back: last child first, children before their group.
+void collect_hits(DisplayObject& o, double parent_alpha, Point p, std::vector<DisplayObject*>& out) {
+  const double a = parent_alpha * o.alpha;
+  const bool shown = o.isVisible && a > 0;
+  if (o.kind == Kind::Group) {
+    auto& g = static_cast<Group&>(o);
+    if (o.isVisible) {
+      const auto& kids = g.children();
+      for (size_t i = kids.size(); i-- > 0;) collect_hits(*kids[i], a, p, out);
+    }
+    if (takes_input(o) && (shown || o.isHitTestable) && g.num_children() > 0) {
+      auto b = o.content_bounds();
+      if (p.x >= b.xMin && p.x <= b.xMax && p.y >= b.yMin && p.y <= b.yMax) out.push_back(&o);
+    }
+    return;
+  }
+  if (!takes_input(o)) return;
+  if (!shown && !o.isHitTestable) return;
+  if (o.contains_content_point(p)) out.push_back(&o);
+}
+
+}  // namespace
+
+std::vector<DisplayObject*> Engine::hit_test(double x, double y) {
+  std::vector<DisplayObject*> out;
+  collect_hits(*stage_, 1.0, {x, y}, out);
+  return out;
+}
+
+void Engine::inject_touch(const std::string& phase, double x, double y) {
+  Impl& m = *impl_;
+  if (phase != "began" && phase != "moved" && phase != "ended" && phase != "cancelled") {
+    log_line("Unknown touch phase \"" + phase + "\"");
+    return;
+  }
+  if (phase == "began") {
+    m.touch_down = true;
+    m.x_start = x;
+    m.y_start = y;
+    // Touches are not taken while the scene changes.
+    m.touch_ignored = scenes_->is_changing();
+    if (m.touch_ignored) return;
+  } else {
+    if (!m.touch_down) return;
+    if (m.touch_ignored) {
+      if (phase == "ended" || phase == "cancelled") m.touch_down = false;
+      return;
+    }
+  }
+  const bool last = phase == "ended" || phase == "cancelled";
+  TouchEvent ev;
+  ev.phase = phase;
+  ev.x = x;
+  ev.y = y;
+  ev.xStart = m.x_start;
+  ev.yStart = m.y_start;
+  ev.time = now_ms();
+
+  auto send = [&](const ObjPtr& o, const TouchHandler& h) {
+    if (!o || o->is_removed() || !h) return false;
+    TouchEvent e = ev;
+    e.target = o.get();
+    return h(e);
+  };
+
+  auto focus_obj = m.focus.lock();
+  if (phase != "began" && focus_obj && !focus_obj->is_removed()) {
+    send(focus_obj, focus_obj->on_touch);
+  } else {
+    // Handlers as they were when the touch arrived; an object removed on the way gets no
+    // further calls.
+    std::vector<std::pair<WeakObj, TouchHandler>> targets;
+    for (auto* o : hit_test(x, y))
+      if (o->on_touch) targets.emplace_back(o->weak(), o->on_touch);
+    for (auto& [w, h] : targets)
+      if (send(w.lock(), h)) break;
+  }
+
+  if (phase == "ended" && std::hypot(x - m.x_start, y - m.y_start) < TAP_SLOP) {
+    std::vector<std::pair<WeakObj, TapHandler>> targets;
+    for (auto* o : hit_test(x, y))
+      if (o->on_tap) targets.emplace_back(o->weak(), o->on_tap);
+    for (auto& [w, h] : targets) {
+      auto o = w.lock();
+      if (!o || o->is_removed()) continue;
+      TapEvent te;
+      te.x = x;
+      te.y = y;
+      te.time = ev.time;
+      te.target = o.get();
+      if (h(te)) break;
+    }
+  }
+  if (last) {
+    m.touch_down = false;
+    m.focus.reset();
+  }
+  DisplayObject::dirty_flag() = true;
+}
+
+// ---- Listeners
+
+int Engine::add_frame_listener(std::function<void(double)> fn) {
+  int id = impl_->next_listener++;
+  impl_->frame_listeners.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::remove_frame_listener(int id) {
+  std::erase_if(impl_->frame_listeners, [&](const auto& l) { return l.id == id; });
+}
+
+int Engine::add_system_listener(std::function<void(const std::string&)> fn) {
+  int id = impl_->next_listener++;
+  impl_->system_listeners.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::remove_system_listener(int id) {
+  std::erase_if(impl_->system_listeners, [&](const auto& l) { return l.id == id; });
+}
+
+void Engine::send_system_event(const std::string& type) {
+  auto snapshot = impl_->system_listeners;
+  for (auto& l : snapshot)
+    if (l.fn) l.fn(type);
+}
+
+int Engine::add_key_listener(std::function<bool(const std::string&)> fn) {
+  int id = impl_->next_listener++;
+  impl_->key_listeners.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::remove_key_listener(int id) {
+  std::erase_if(impl_->key_listeners, [&](const auto& l) { return l.id == id; });
+}
+
+bool Engine::send_key(const std::string& key) {
+  auto snapshot = impl_->key_listeners;
+  for (auto& l : snapshot)
+    if (l.fn && l.fn(key)) return true;
+  return false;
+}
+
+size_t Engine::num_frame_listeners() const { return impl_->frame_listeners.size(); }
+
+// ---- Frames
+
+namespace {
+void collect_playing(DisplayObject& o, std::vector<std::weak_ptr<Sprite>>& out) {
+  if (o.kind == Kind::Sprite) {
+    auto& s = static_cast<Sprite&>(o);
+    if (s.is_playing()) out.push_back(std::static_pointer_cast<Sprite>(s.ptr()));
+  } else if (o.kind == Kind::Group) {
+    for (auto& c : static_cast<Group&>(o).children()) collect_playing(*c, out);
+  }
+}
+}  // namespace
+
+bool Engine::has_playing_sprites() {
+  std::vector<std::weak_ptr<Sprite>> playing;
+  collect_playing(*stage_, playing);
+  return !playing.empty();
+}
+
+void Engine::step() {
+  const double now = now_ms();
+  animator_.update(now);
+  std::vector<std::weak_ptr<Sprite>> playing;
+  collect_playing(*stage_, playing);
+  for (auto& w : playing)
+    if (auto s = w.lock(); s && !s->is_removed()) s->update(now);
+  auto frame = impl_->frame_listeners;
+  for (auto& l : frame)
+    if (l.fn) l.fn(now);
+  scenes_->update(now);
+  if (impl_->headless && !impl_->started) {
+    impl_->started = true;
+    send_system_event("start");
+  }
+}
+
+void Engine::advance(double ms) {
+  if (!impl_->vclock) {
+    log_line("advance() needs a headless engine");
+    return;
+  }
+  if (!(ms > 0)) {
+    step();
+    return;
+  }
+  const double start = impl_->vclock->now_;
+  const double end = start + ms;
+  for (long long i = 1;; ++i) {
+    double t = std::min(end, start + FRAME_MS * static_cast<double>(i));
+    impl_->vclock->now_ = t;
+    step();
+    if (t >= end) break;
+  }
+}
+
+void Engine::quit() { impl_->quit = true; }
+
+// ---- Rendering
+
+void Engine::draw(SDL_Renderer* r, int pixel_w, int pixel_h) {
+  if (!r || pixel_w < 1 || pixel_h < 1) return;
+  detail::draw_stage(impl_->cache_for(r), *this, pixel_w, pixel_h);
+}
+
+bool Engine::render_png(const std::string& path) {
+  Impl& m = *impl_;
+  const int w = cfg_.window_w, h = cfg_.window_h;
+  if (w < 1 || h < 1) return false;
+  if (m.off_surface && (m.off_surface->w != w || m.off_surface->h != h)) {
+    m.forget_renderer(m.off_renderer);
+    SDL_DestroyRenderer(m.off_renderer);
+    SDL_FreeSurface(m.off_surface);
+    m.off_renderer = nullptr;
+    m.off_surface = nullptr;
+  }
+  if (!m.off_surface) {
+    m.off_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m.off_surface) {
+      log_line(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
+      return false;
+    }
+    m.off_renderer = SDL_CreateSoftwareRenderer(m.off_surface);
+    if (!m.off_renderer) {
+      log_line(std::string("Cannot make an offscreen renderer: ") + SDL_GetError());
+      SDL_FreeSurface(m.off_surface);
+      m.off_surface = nullptr;
+      return false;
+    }
+  }
+  draw(m.off_renderer, w, h);
+  SDL_RenderFlush(m.off_renderer);
+  if (path.empty()) return true;  // drawn only (benchmarks)
+  if (IMG_SavePNG(m.off_surface, path.c_str()) != 0) {
+    log_line("Cannot write the picture " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng
+
+// ---- The window
+
+namespace eng {
+
+std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services services) {
+  std::unique_ptr<Engine> e(new Engine(std::move(cfg), std::move(services)));
+  e->clock_ = std::make_unique<RealClock>();
+  Impl& m = *e->impl_;
+  m.headless = false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log_line(std::string("Cannot start the video system: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (e->cfg_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow(e->cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, e->cfg_.window_w,
+                              e->cfg_.window_h, flags);
+  if (!m.window) {
+    log_line(std::string("Cannot open the window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(m.window, 240, 160);
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+  if (!m.renderer) {
+    log_line(std::string("Cannot make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0) m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
+  e->set_window_size(pw, ph);
+  return e;
+}
+
+namespace {
+
+std::string key_name(SDL_Keycode k) {
+  std::string n = SDL_GetKeyName(k);
+  for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n;
+}
+
+}  // namespace
+
+int Engine::run() {
+  Impl& m = *impl_;
+  if (m.headless || !m.window || !m.renderer) {
+    log_line("run() needs a window");
+    return 1;
+  }
+  bool minimised = false;
+  bool mouse_down = false;
+  bool need_draw = true;
+  double last_poll = -1e9;
+
+  auto to_content = [&](int wx, int wy) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    const double rx = static_cast<double>(cfg_.window_w) / std::max(1, ww);
+    const double ry = static_cast<double>(cfg_.window_h) / std::max(1, wh);
+    return Point{(wx * rx - box_.offset_x) / box_.scale, (wy * ry - box_.offset_y) / box_.scale};
+  };
+
+  auto handle = [&](const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        send_system_event("exit");
+        m.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised) {
+              minimised = true;
+              send_system_event("suspend");
+            }
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (minimised) {
+              minimised = false;
+              send_system_event("resume");
+            }
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (mouse_down) {
+              mouse_down = false;
+              Point p = to_content(0, 0);
+              inject_touch("cancelled", p.x, p.y);
+            }
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
+            set_window_size(pw, ph);
+            break;
+          }
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT && !mouse_down) {
+          mouse_down = true;
+          SDL_CaptureMouse(SDL_TRUE);
+          Point p = to_content(ev.button.x, ev.button.y);
+          inject_touch("began", p.x, p.y);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouse_down) {
+          Point p = to_content(ev.motion.x, ev.motion.y);
+          inject_touch("moved", p.x, p.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT && mouse_down) {
+          mouse_down = false;
+          SDL_CaptureMouse(SDL_FALSE);
+          Point p = to_content(ev.button.x, ev.button.y);
+          inject_touch("ended", p.x, p.y);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat) send_key(key_name(ev.key.keysym.sym));
+        break;
+      default: break;
+    }
+    need_draw = true;
+  };
+
+  while (!m.quit) {
+    const bool busy = animator_.num_transitions() > 0 || !m.frame_listeners.empty() || scenes_->is_changing() ||
+                      DisplayObject::dirty_flag() || need_draw || has_playing_sprites();
+    SDL_Event ev;
+    if (!busy) {
+      // Nothing moves: sleep until input arrives or the next timer is due.
+      double wait = 1000;
+      if (auto due = animator_.next_timer_due()) wait = std::clamp(*due - now_ms(), 0.0, 1000.0);
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(wait)))) handle(ev);
+    }
+    while (!m.quit && SDL_PollEvent(&ev)) handle(ev);
+    if (m.quit) break;
+
+    const auto due_before = animator_.next_timer_due();
+    step();
+    if (due_before && *due_before <= now_ms()) need_draw = true;
+
+    if (services_.notifications && now_ms() - last_poll >= 1000) {
+      last_poll = now_ms();
+      services_.notifications->poll(static_cast<double>(wall_time()));
+    }
+
+    if (minimised) continue;
+    if (need_draw || DisplayObject::dirty_flag() || animator_.num_transitions() > 0 || scenes_->is_changing() ||
+        has_playing_sprites() || !m.frame_listeners.empty()) {
+      DisplayObject::dirty_flag() = false;
+      need_draw = false;
+      const double t0 = now_ms();
+      draw(m.renderer, cfg_.window_w, cfg_.window_h);
+      SDL_RenderPresent(m.renderer);
+      if (!m.vsync) {
+        // No display pacing: keep to about 60 frames a second.
+        const double spent = now_ms() - t0;
+        if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
+      }
+      if (!m.started) {
+        m.started = true;
+        send_system_event("start");
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace eng

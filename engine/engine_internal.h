@@ -1,0 +1,44 @@
+#pragma once
+// Engine-internal helpers shared by the engine's own files (not for scenes).
+#include <string>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+namespace eng::detail {
+
+// Reference scale at which text is laid out, so that line breaks and sizes are the same at
+// every window size.
+constexpr double TEXT_LAYOUT_SCALE = 4.0;
+
+// A font opened at a pixel size (cached for the program's life); nullptr when the font is
+// unknown or its file cannot be opened (logged once).
+TTF_Font* open_font(const std::string& font, int pixel_size);
+// The lines of a text block after splitting at "\n" and wrapping at wrap_width points
+// (0: no wrapping), laid out at the reference scale.
+std::vector<std::string> layout_lines(const std::string& font, double size, const std::string& text, double wrap_width);
+// Number of UTF-8 code points (used to estimate text without a font).
+size_t utf8_length(const std::string& s);
+
+}  // namespace eng::detail
+
+struct SDL_Renderer;
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::detail {
+
+// Textures of one renderer: images by resolved file, texts by their look. Made once and
+// reused until they change; texts unused for a while are let go.
+struct TextureCache;
+TextureCache* new_texture_cache(SDL_Renderer* r);
+void free_texture_cache(TextureCache* c);
+// Draws the whole stage into the renderer's output of pixel_w x pixel_h, letterboxed.
+void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h);
+
+// "graphics/a.40.png" + "@2x" -> "graphics/a.40@2x.png".
+std::string suffixed_path(const std::string& path, const std::string& suffix);
+
+}  // namespace eng::detail
