@@ -1,0 +1,269 @@
+// Start-up: builds the app-wide state, makes sure the four state files exist and hold every
+// key of this version, sets up audio, analytics and the reminders, and enters the main menu.
+#include "app/main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/audio.h"
+#include "app/catalog.h"
+#include "app/reminder.h"
+#include "app/scenes.h"
+#include "app/state_files.h"
+#include "engine/cli.h"
+#include "engine/log.h"
+#include "engine/services_desktop.h"
+
+namespace sg {
+
+namespace {
+
+void step_log(const std::string& text) { eng::log_line("start-up: " + text); }
+
+std::string local_time_text(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  return buf;
+}
+
+// Resident memory in MB, for the debug readout.
+double resident_mb() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void add_debug_aids(App& a) {
+  if (a.G.sgRELEASE || a.device.isWindowsPhone) return;
+  auto readout = eng::new_text(&a.engine.top(), "", a.scene_state.font_HN, 10);
+  readout->x = CX;
+  readout->y = 8;
+  readout->name = "debug_memory";
+  std::weak_ptr<eng::Text> weak = readout;
+  a.frame_listeners.push_back(a.engine.add_frame_listener([weak](double) {
+    if (auto t = weak.lock()) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "memory %.1f MB", resident_mb());
+      t->set_text(buf);
+    }
+  }));
+  step_log("debug aids on");
+}
+
+}  // namespace
+
+void on_system_event(App& a, const std::string& type) {
+  if (type == "start") {
+    a.G.sgTANGRAM_GAMES = 0;
+    update_general(a.storage(), [](nlohmann::json& g) { g["num_plays"] = g["num_plays"].get<int>() + 1; });
+  } else if (type == "resume") {
+    refresh_notifications(a);
+    update_general(a.storage(), [](nlohmann::json& g) { g["num_plays"] = g["num_plays"].get<int>() + 1; });
+    a.G.sgSEEN_MAINMENU = 0;
+  } else if (type == "memoryWarning") {
+    eng::log_line("memory warning");
+    if (!a.G.sgRELEASE && a.services().alerts)
+      a.services().alerts->show("memory warning", "memory warning", {"OK", "Cancel"});
+  }
+}
+
+App& start_app(eng::Engine& engine) {
+  // 1. Modules: storage, device flags, analytics, scenes, utilities.
+  App& a = make_app(engine);
+  a.settings = app_settings();
+  eng::PlatformInfo info = engine.services().platform ? engine.services().platform->info() : eng::PlatformInfo{};
+  a.device = device_from(info);
+  for (const auto& [name, file] : a.settings.fonts) {
+    if (!std::filesystem::exists(file)) eng::log_line("start-up: font file " + file + " of " + name + " is missing");
+    eng::fonts::register_font(name, file);
+  }
+  if (!engine.scenes().is_registered("mainmenu")) register_scenes(engine.scenes());
+  step_log("modules loaded");
+
+  // 2. Local date, time and time zone.
+  std::string tz = engine.services().platform ? engine.services().platform->timezone_name() : "unknown";
+  step_log("local time " + local_time_text(engine.wall_time()) + ", time zone " + tz);
+
+  // 3. App-wide globals and the version.
+  Globals& G = a.G;
+  G.sgRELEASE = a.settings.release;
+  G.sgTANGRAM_GAMES = G.sgWORDSHAPES_GAMES = G.sgSEEN_MAINMENU = 0;
+  G.app_version = info.app_version;
+  step_log("version " + G.app_version);
+
+  // 4. Background sizes and platform facts.
+  SceneState& s = a.scene_state;
+  s.mm_remember_scrollView_y.reset();
+  BackgroundSizes bg = background_sizes(engine.actual_content_width(), engine.actual_content_height());
+  G.bgX = bg.bgX;
+  G.bgY = bg.bgY;
+  G.bgY2 = bg.bgY2;
+  G.sgAMAZON = info.target_store == "amazon";
+  G.sgIOS_APP_ID = a.settings.ios_app_id;
+  G.environment = info.environment;
+  G.platformName = info.platform_name;
+  G.isMACOSX = G.environment == "device" && G.platformName == "Mac OS X";
+  step_log("background " + std::to_string(static_cast<int>(G.bgX)) + "x" + std::to_string(static_cast<int>(G.bgY)) +
+           " (" + std::to_string(static_cast<int>(G.bgY2)) + ")");
+
+  // 5. Fonts and the maker's page.
+  choose_fonts_and_page(a.device, a.settings, G, s);
+  step_log("platform " + G.platformName + ", environment " + G.environment + ", model " + info.model +
+           ", store " + info.target_store + (a.device.isApple ? ", Apple" : "") + (a.device.is_iPad ? ", iPad" : "") +
+           (a.device.isAndroid ? ", Android" : "") + (a.device.isWindowsPhone ? ", Windows Phone" : "") +
+           (G.isMACOSX ? ", desktop build" : ""));
+
+  // 6. The screen stays on.
+  if (auto& p = engine.services().platform) p->set_idle_timer(false);
+  step_log("idle timer off");
+
+  // 7. The general, reminder and difficulty files.
+  eng::Storage& storage = a.storage();
+  ensure_general(storage, G.app_version);
+  nlohmann::json notif = ensure_notifications(storage);
+  nlohmann::json game = ensure_game(storage);
+  step_log("settings files ready");
+
+  // 8. Random source from the clock, in whole seconds.
+  a.rng = std::make_unique<SeededRandom>(static_cast<uint64_t>(engine.wall_time()));
+  step_log("random seeded");
+
+  // 9. The framework; it brings the notification service except on the desktop Mac build.
+  a.has_notifications = !G.isMACOSX && engine.services().notifications != nullptr;
+  step_log(std::string("framework loaded, reminders ") + (a.has_notifications ? "available" : "not available"));
+
+  // 10-13. Audio session, status bar, reserved channels, music stream.
+  eng::Audio* audio = engine.services().audio.get();
+  if (audio) audio->set_mix_with_others(true);
+  step_log("audio mixes with other programs");
+  if (auto& p = engine.services().platform) p->set_status_bar_hidden(true);
+  step_log("status bar hidden");
+  if (audio) audio->reserve_channels(UNRESERVED_CHANNEL - 1);
+  step_log("channels 1-8 reserved");
+  step_log(std::string("music stream ") + MUSIC_PATH);
+
+  // 14. The badges file.
+  ensure_badges(storage);
+  step_log("badges file ready");
+
+  // 15. The shared scene state.
+  s.REMEMBER_pieces.assign(4, PieceSet{});
+  s.REMEMBER_pieces_count = 1;
+  s.REMEMBER_pieces_max = 4;
+  s.all_games = ALL_GAMES;
+  s.num_diffs = NUM_DIFFS;
+  s.workout.clear();
+  s.wo_map = WO_MAP;
+  s.wo_diff = nlohmann::json::object();
+  s.pr_diff = nlohmann::json::object();
+  s.medal_info = make_medal_info();
+  step_log("scene state built");
+
+  // 16-17. Volumes and the music.
+  nlohmann::json general = load_general(storage);
+  if (audio) {
+    apply_volumes(*audio, general);
+    step_log("volumes set: sound " + general["sound_volume"].dump() + ", music " + general["music_volume"].dump());
+    audio->play_music(MUSIC_PATH, MUSIC_CHANNEL, -1);
+  }
+  step_log("music playing");
+
+  // 18. Analytics.
+  std::optional<nlohmann::json> is_default;
+  if (notif.contains("is_default_notifications")) is_default = notif["is_default_notifications"];
+  std::string param = default_notifications_param(is_default);
+  if (auto& an = engine.services().analytics)
+    an->init(G.sgRELEASE, a.settings.analytics_test_id, a.settings.analytics_prod_id, !G.sgRELEASE,
+             nlohmann::json{{"default_notifications", param}});
+  step_log("analytics started, default_notifications " + param);
+
+  // 19. Difficulty entries of later games.
+  upgrade_game(storage, game);
+  step_log("difficulty file ready");
+
+  // 20. Reminders.
+  refresh_notifications(a);
+  step_log("reminders refreshed");
+
+  // 21. System events and the memory warning.
+  App* ap = &a;
+  a.system_listeners.push_back(engine.add_system_listener([ap](const std::string& type) { on_system_event(*ap, type); }));
+  step_log("system events handled");
+
+  // 22. Debug aids (off in the shipped build).
+  add_debug_aids(a);
+
+  // 23. The main menu.
+  step_log("entering mainmenu");
+  eng::SceneOptions opts;
+  opts.effect = eng::Effect::None;
+  engine.scenes().go_to("mainmenu", opts);
+  return a;
+}
+
+namespace {
+
+std::string program_dir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+}  // namespace
+
+int run_app(int argc, char** argv) {
+  eng::LaunchOptions lo;
+  std::string message;
+  if (!eng::parse_launch_options(argc, argv, lo, &message)) {
+    if (lo.help_requested) {
+      std::cout << message;
+      return 0;
+    }
+    std::cerr << message << "\n";
+    return 2;
+  }
+  eng::DesktopOptions dopts;
+  dopts.data_dir = lo.data_dir.empty() ? eng::default_data_dir() : lo.data_dir;
+  dopts.program_dir = program_dir();
+  dopts.model = lo.model;
+  dopts.app_name = app_settings().display_name.empty() ? "Serenigma" : app_settings().display_name;
+  std::error_code ec;
+  std::filesystem::create_directories(dopts.data_dir, ec);
+  eng::set_log_file(dopts.data_dir + "/serenigma.log");
+
+  eng::EngineConfig cfg = engine_config_for(content_config());
+  cfg.asset_dir = dopts.program_dir;
+  cfg.title = dopts.app_name;
+  cfg.window_w = lo.window_w;
+  cfg.window_h = lo.window_h;
+  cfg.fullscreen = lo.fullscreen;
+  double scale = static_cast<double>(lo.window_w) / cfg.content_w;
+  if (static_cast<double>(lo.window_h) / cfg.content_h < scale) scale = static_cast<double>(lo.window_h) / cfg.content_h;
+  eng::Services services = eng::make_desktop_services(dopts, scale);
+
+  int rc = 0;
+  if (lo.headless) {
+    auto engine = eng::Engine::create_headless(cfg, services, std::time(nullptr));
+    start_app(*engine);
+    rc = eng::render_screenshot(*engine, lo);
+    reset_app();
+  } else {
+    auto engine = eng::Engine::create_window(cfg, services);
+    if (!engine) return 1;
+    start_app(*engine);
+    rc = engine->run();
+    reset_app();
+  }
+  return rc;
+}
+
+}  // namespace sg
