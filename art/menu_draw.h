@@ -1,0 +1,225 @@
+#pragma once
+// Drawing helpers shared by the main menu's products (art/menu_*.cpp): the palette of the
+// menu art, sprite-sheet cutting, blurred shadows, fitted text and a few small shapes.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+
+namespace art::menu {
+
+constexpr double PI = 3.14159265358979323846;
+
+struct Rgb {
+  double r, g, b;
+};
+
+// Palette: paper, ink and wood, with a few soft accents.
+constexpr Rgb PAPER{0.965, 0.937, 0.878};
+constexpr Rgb IVORY{0.975, 0.955, 0.900};
+constexpr Rgb INK{0.300, 0.245, 0.205};
+constexpr Rgb INK_SOFT{0.420, 0.370, 0.330};
+constexpr Rgb SHADOW{0.180, 0.140, 0.110};
+constexpr Rgb WOOD_LIGHT{0.835, 0.690, 0.500};
+constexpr Rgb WOOD{0.720, 0.555, 0.375};
+constexpr Rgb WOOD_DARK{0.540, 0.395, 0.260};
+constexpr Rgb JADE{0.455, 0.650, 0.575};
+constexpr Rgb JADE_DARK{0.320, 0.500, 0.440};
+constexpr Rgb PINK{0.900, 0.650, 0.610};
+constexpr Rgb PINK_DARK{0.780, 0.480, 0.450};
+constexpr Rgb SKY{0.560, 0.680, 0.780};
+constexpr Rgb SAND{0.880, 0.780, 0.560};
+constexpr Rgb STONE{0.600, 0.610, 0.620};
+constexpr Rgb GOLD{0.860, 0.690, 0.300};
+constexpr Rgb SILVER{0.760, 0.770, 0.790};
+constexpr Rgb BRONZE{0.730, 0.490, 0.310};
+
+inline Rgb mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+inline Rgb lighter(Rgb a, double t) { return mix(a, {1, 1, 1}, t); }
+inline Rgb darker(Rgb a, double t) { return mix(a, {0, 0, 0}, t); }
+inline void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+// A small deterministic random source (the art must come out the same on every build).
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {}
+  uint64_t next() {
+    uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  double uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+  double range(double a, double b) { return a + (b - a) * uniform(); }
+
+ private:
+  uint64_t s_;
+};
+
+inline double ease_in_out(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// The pixels per unit of the context (1, 2 or 4 for the three files of draw_png).
+inline double device_scale(cairo_t* cr) {
+  double dx = 1, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  return std::max(1e-6, std::hypot(dx, dy));
+}
+
+// A sprite sheet: frames of fw x fh units, numbered left to right, top to bottom, on a sheet
+// of sheet_w x sheet_h units. The frame function gets the 0-based frame index and draws in
+// the frame's own units (origin at its top-left corner), clipped to the frame.
+inline void draw_sheet(Context& ctx, const std::string& rel, int fw, int fh, int frames, int sheet_w,
+                       int sheet_h, const std::function<void(cairo_t*, int)>& frame_fn) {
+  draw_png(ctx, rel, sheet_w, sheet_h, [&](cairo_t* cr) {
+    const int across = std::max(1, sheet_w / fw);
+    for (int i = 0; i < frames; ++i) {
+      cairo_save(cr);
+      cairo_translate(cr, (i % across) * fw, (i / across) * fh);
+      cairo_rectangle(cr, 0, 0, fw, fh);
+      cairo_clip(cr);
+      frame_fn(cr, i);
+      cairo_restore(cr);
+    }
+  });
+}
+
+// Three box-blur passes over an A8 surface (close to a gaussian of the given radius).
+inline void blur_a8(cairo_surface_t* s, double radius_px) {
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  unsigned char* d = cairo_image_surface_get_data(s);
+  const int r = std::max(1, static_cast<int>(std::lround(radius_px / 1.7)));
+  std::vector<int> line(static_cast<size_t>(std::max(w, h)));
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) {  // horizontal
+      int sum = 0;
+      for (int x = -r; x <= r; ++x) sum += d[y * stride + std::clamp(x, 0, w - 1)];
+      for (int x = 0; x < w; ++x) {
+        line[x] = sum;
+        sum += d[y * stride + std::min(x + r + 1, w - 1)] - d[y * stride + std::max(x - r, 0)];
+      }
+      for (int x = 0; x < w; ++x) d[y * stride + x] = static_cast<unsigned char>(line[x] / (2 * r + 1));
+    }
+    for (int x = 0; x < w; ++x) {  // vertical
+      int sum = 0;
+      for (int y = -r; y <= r; ++y) sum += d[std::clamp(y, 0, h - 1) * stride + x];
+      for (int y = 0; y < h; ++y) {
+        line[y] = sum;
+        sum += d[std::min(y + r + 1, h - 1) * stride + x] - d[std::max(y - r, 0) * stride + x];
+      }
+      for (int y = 0; y < h; ++y) d[y * stride + x] = static_cast<unsigned char>(line[y] / (2 * r + 1));
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
+// Paints what `shape` fills (in any colour) as a soft, blurred shadow of colour c and alpha a,
+// inside the box (x, y, w, h) in the current units.
+inline void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb c, double a,
+                        const std::function<void(cairo_t*)>& shape) {
+  const double s = device_scale(cr);
+  const int pw = std::max(1, static_cast<int>(std::ceil(w * s))), ph = std::max(1, static_cast<int>(std::ceil(h * s)));
+  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, pw, ph);
+  cairo_t* mc = cairo_create(m);
+  cairo_scale(mc, s, s);
+  cairo_translate(mc, -x, -y);
+  cairo_set_source_rgba(mc, 0, 0, 0, 1);
+  shape(mc);
+  cairo_destroy(mc);
+  blur_a8(m, radius * s);
+  cairo_surface_set_device_scale(m, s, s);
+  cairo_save(cr);
+  set(cr, c, a);
+  cairo_mask_surface(cr, m, x, y);
+  cairo_restore(cr);
+  cairo_surface_destroy(m);
+}
+
+inline void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
+  cairo_arc(cr, x + r, y + r, r, PI, 1.5 * PI);
+  cairo_close_path(cr);
+}
+
+inline void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts) {
+  if (pts.empty()) return;
+  cairo_move_to(cr, pts[0].first, pts[0].second);
+  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].first, pts[i].second);
+  cairo_close_path(cr);
+}
+
+// Wood grain over the current clip: soft wavy lines of a darker tone across a box.
+inline void wood_grain(cairo_t* cr, double x, double y, double w, double h, Rgb base, uint64_t seed,
+                       bool vertical = false, double strength = 1.0) {
+  Rng rng(seed);
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double len = vertical ? h : w, across = vertical ? w : h;
+  const int lines = std::max(3, static_cast<int>(across / 2.2));
+  for (int i = 0; i < lines; ++i) {
+    const double off = (i + rng.range(-0.3, 0.3)) * across / lines;
+    const double amp = rng.range(0.2, 0.9), ph = rng.range(0, 2 * PI), freq = rng.range(0.04, 0.12);
+    set(cr, darker(base, rng.range(0.10, 0.22)), strength * rng.range(0.10, 0.28));
+    cairo_set_line_width(cr, rng.range(0.25, 0.7));
+    for (double t = 0; t <= len; t += 1.0) {
+      const double o = off + amp * std::sin(ph + t * freq * 2 * PI);
+      const double px = vertical ? x + o : x + t, py = vertical ? y + t : y + o;
+      if (t == 0) cairo_move_to(cr, px, py); else cairo_line_to(cr, px, py);
+    }
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Text in a Lato face, centred on (cx, cy) (by its ink box), at the given size.
+inline void text_centered(cairo_t* cr, const std::string& s, double cx, double cy, double size,
+                          const char* face = "Lato Light", bool bold = false) {
+  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s.c_str(), &e);
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  cairo_show_text(cr, s.c_str());
+}
+
+// A text label image: the text as large as fits the w x h box (its ink box with a small
+// margin), centred, in ink at the given alpha.
+inline void label_image(Context& ctx, const std::string& rel, int w, int h, const std::string& text,
+                        const char* face = "Lato Light", Rgb colour = INK, double alpha = 0.85) {
+  draw_png(ctx, rel, w, h, [=](cairo_t* cr) {
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 100);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    // Fit by the font's ascent + descent so labels of one row share a baseline feel.
+    const double size = std::min(100.0 * (h - 1.0) / (fe.ascent + fe.descent) * 1.05,
+                                 100.0 * (w - 2.0) / std::max(1.0, e.x_advance));
+    cairo_set_font_size(cr, size);
+    cairo_font_extents(cr, &fe);
+    cairo_text_extents(cr, text.c_str(), &e);
+    const double base = h / 2.0 + (fe.ascent - fe.descent) / 2.0;
+    set(cr, colour, alpha);
+    cairo_move_to(cr, (w - e.x_advance) / 2.0, base);
+    cairo_show_text(cr, text.c_str());
+  });
+}
+
+}  // namespace art::menu
