@@ -189,14 +189,20 @@ void permutations(std::vector<int>& list, const std::function<void(const std::ve
 int count_solutions(const std::vector<int>& tiles, const Numset& board) {
   const size_t n = board.elements.size();
   if (n < 2 || n > 4 || tiles.size() < n) return 0;
+  for (int t : tiles)
+    if (t < 1 || t > 9) {
+      eng::log_line("count_solutions: tile " + std::to_string(t) + " is not a digit from 1 to 9");
+      return 0;
+    }
   Numset trial = board;
   std::vector<int> digits = tiles;
-  std::set<std::array<int, 4>> seen;  // candidates told apart by their digits
+  std::vector<bool> seen(static_cast<size_t>(std::pow(10, n)), false);  // candidates by their digits
   int count = 0;
   permutations(digits, [&](const std::vector<int>& order) {
-    std::array<int, 4> key{};
-    std::copy(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), key.begin());
-    if (!seen.insert(key).second) return;
+    size_t key = 0;
+    for (size_t i = 0; i < n; ++i) key = key * 10 + static_cast<size_t>(order[i]);
+    if (seen[key]) return;
+    seen[key] = true;
     for (size_t i = 0; i < n; ++i) trial.elements[i].number = order[i];
     auto value = calc_numset(trial, trial.parens, false);
     if (value && std::abs(*value - board.answer) < NUMSET_TOLERANCE) ++count;

@@ -107,6 +107,8 @@ TEST(CountSolutions, TellsCandidatesApartByTheirDigits) {
   EXPECT_EQ(count_solutions({3, 5, 7, 5}, board), 2);
   EXPECT_EQ(count_solutions({3, 5, 7, 1}, board), 4);  // 1 + 7 and 7 + 1 as well
   EXPECT_EQ(count_solutions({3}, board), 0);            // too few tiles
+  EXPECT_EQ(count_solutions({3, 5, 12}, board), 0);     // not a digit tile
+  eng::take_log_capture();
   EXPECT_FALSE(board.elements[0].number);
   EXPECT_FALSE(board.elements[1].number);
 }
