@@ -1,0 +1,50 @@
+#include "data/module_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace sg::data {
+
+std::string modules_dir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return "data";
+  return (exe.parent_path() / "data").string();
+}
+
+std::optional<nlohmann::json> read_json_module(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    eng::log_line("data: cannot open " + path);
+    return std::nullopt;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  auto doc = nlohmann::json::parse(buf.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    eng::log_line("data: " + path + " is not valid JSON");
+    return std::nullopt;
+  }
+  return doc;
+}
+
+std::optional<std::vector<std::string>> read_text_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    eng::log_line("data: cannot open " + path);
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace sg::data
