@@ -1,5 +1,9 @@
 #pragma once
 // The desktop implementations of the platform services.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/services.h"
 
 namespace eng {
@@ -30,5 +34,41 @@ std::shared_ptr<Platform> make_desktop_platform(const PlatformInfo& info);
 std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir);
 
 Services make_desktop_services(const DesktopOptions& opts, double scale);
+
+// --- Seams and helpers (the desktop services use them; tests replace them) ---
+
+// Wall-clock seconds since the epoch.
+using WallClock = std::function<double()>;
+double wall_clock_now();
+
+// A plain file name of the data folder: not empty, no "/", no "..", no NUL.
+bool is_safe_file_name(const std::string& name);
+
+// Called when the temporary file of a save is written and flushed, just before it is
+// renamed over the real one. Returning false (or throwing) abandons the save: the old file
+// stays whole and the temporary is removed.
+using BeforeRenameHook = std::function<bool(const std::string& temp_path)>;
+std::shared_ptr<Storage> make_file_storage(const std::string& folder, BeforeRenameHook before_rename);
+
+// Shows one notification now; false when the desktop could not show it.
+using ShowNotification = std::function<bool(const std::string& app_name, const std::string& text)>;
+// Through libnotify (initialised once); logs and returns false without a notification service.
+bool show_desktop_notification(const std::string& app_name, const std::string& text);
+std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name,
+                                                          WallClock clock, ShowNotification show);
+// The file in which the desktop keeps its scheduled notifications.
+inline constexpr const char* NOTIFICATIONS_FILE = "notifications_schedule.json";
+
+// Starts a program with its arguments (argv[0] looked up on PATH, no shell); false when it
+// could not be started.
+using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+bool launch_program(const std::vector<std::string>& argv);
+// Links the desktop opens: "https://...", "http://..." and "mailto:..." (scheme in any case),
+// with something after the scheme and no control characters.
+bool is_openable_link(const std::string& url);
+std::shared_ptr<Links> make_desktop_links(Launcher launch);
+
+std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir, WallClock clock);
+inline constexpr const char* ANALYTICS_FILE = "analytics.log";
 
 }  // namespace eng

@@ -30,7 +30,7 @@ class FakeAudio : public Audio {
   double volume(int channel) const override { return (channel >= 1 && channel <= NUM_CHANNELS) ? volumes[channel] : 0; }
   int play(const std::string& path, int channel = 0, int loops = 0) override;
   void stop(int) override {}
-  void play_music(const std::string& path, int channel, int) override { music_path = path; music_channel = channel; }
+  void play_music(const std::string& path, int channel, int = -1) override { music_path = path; music_channel = channel; }
   int find_free_channel() const override { return reserved + 1; }
   void set_mix_with_others(bool on) override { mixing = on; }
 };

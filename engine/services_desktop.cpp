@@ -1,0 +1,489 @@
+// The desktop's notifications, alerts, links, platform facts, local analytics, and the
+// assembly of every desktop service.
+#include "engine/services_desktop.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <libnotify/notify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace eng {
+
+double wall_clock_now() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// ---------------------------------------------------------------------------------------
+// Notifications
+
+bool show_desktop_notification(const std::string& app_name, const std::string& text) {
+  static bool tried_init = false, inited = false;
+  if (!tried_init) {
+    tried_init = true;
+    inited = notify_init(app_name.c_str());
+    if (!inited) log_line("notifications: the desktop notification service is not available");
+  }
+  if (!inited) return false;
+  NotifyNotification* n = notify_notification_new(app_name.c_str(), text.c_str(), nullptr);
+  if (!n) {
+    log_line("notifications: could not create a notification");
+    return false;
+  }
+  GError* err = nullptr;
+  bool ok = notify_notification_show(n, &err);
+  if (!ok) {
+    log_line(std::string("notifications: could not show \"") + text + "\": " + (err ? err->message : "unknown error"));
+  }
+  if (err) g_error_free(err);
+  g_object_unref(G_OBJECT(n));
+  return ok;
+}
+
+namespace {
+
+// A text as a quoted, escaped string, safe to put in a log line.
+std::string quoted(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string seconds_text(double s) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, s == std::floor(s) ? "%.0f" : "%.3f", s);
+  return buf;
+}
+
+class DesktopNotifications : public Notifications {
+ public:
+  DesktopNotifications(std::shared_ptr<Storage> storage, std::string app_name, WallClock clock, ShowNotification show)
+      : storage_(std::move(storage)), app_name_(std::move(app_name)), clock_(std::move(clock)), show_(std::move(show)) {
+    if (!clock_) clock_ = wall_clock_now;
+    load_file();
+  }
+
+  long long schedule(double offset_s, const std::string& text, int badge) override {
+    if (!std::isfinite(offset_s)) {
+      log_line("notifications: refused a notification at a non-numeric offset");
+      return 0;
+    }
+    ScheduledNotification n;
+    n.id = next_id_++;
+    n.fire_at = clock_() + offset_s;
+    n.text = text;
+    n.badge = badge;
+    items_.push_back(n);
+    log_line("notifications: scheduled " + std::to_string(n.id) + " in " + seconds_text(offset_s) + " s: " + quoted(text));
+    save_file();
+    return n.id;
+  }
+
+  void cancel_all() override {
+    items_.clear();
+    log_line("notifications: cancelled all");
+    save_file();
+  }
+
+  void set_badge(int n) override {
+    badge_ = n;
+    log_line("notifications: badge " + std::to_string(n));
+  }
+
+  std::vector<ScheduledNotification> scheduled() const override { return items_; }
+
+  void poll(double wall_now_s) override {
+    std::vector<ScheduledNotification> due, later;
+    for (auto& n : items_) (n.fire_at <= wall_now_s ? due : later).push_back(n);
+    if (due.empty()) return;
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.fire_at < b.fire_at; });
+    // Drop them from the file first: a notification that cannot be shown is not retried
+    // on every poll.
+    items_ = std::move(later);
+    save_file();
+    for (auto& n : due) {
+      log_line("notifications: showing " + std::to_string(n.id));
+      if (show_) show_(app_name_, n.text);
+      badge_ = n.badge;
+    }
+  }
+
+ private:
+  std::shared_ptr<Storage> storage_;
+  std::string app_name_;
+  WallClock clock_;
+  ShowNotification show_;
+  std::vector<ScheduledNotification> items_;
+  long long next_id_ = 1;
+  int badge_ = 0;
+
+  void load_file() {
+    if (!storage_) return;
+    auto j = storage_->load(NOTIFICATIONS_FILE);
+    if (!j) return;
+    if (!j->is_object() || !j->contains("items") || !(*j)["items"].is_array()) {
+      log_line(std::string("notifications: ") + NOTIFICATIONS_FILE + " has no list of items; starting empty");
+      return;
+    }
+    for (const auto& it : (*j)["items"]) {
+      if (!it.is_object() || !it.contains("id") || !it["id"].is_number_integer() || !it.contains("fire_at") ||
+          !it["fire_at"].is_number() || !it.contains("text") || !it["text"].is_string()) {
+        log_line(std::string("notifications: skipped a malformed entry of ") + NOTIFICATIONS_FILE);
+        continue;
+      }
+      ScheduledNotification n;
+      n.id = it["id"].get<long long>();
+      n.fire_at = it["fire_at"].get<double>();
+      n.text = it["text"].get<std::string>();
+      n.badge = it.contains("badge") && it["badge"].is_number_integer() ? it["badge"].get<int>() : 0;
+      items_.push_back(n);
+      next_id_ = std::max(next_id_, n.id + 1);
+    }
+    if (j->contains("next_id") && (*j)["next_id"].is_number_integer())
+      next_id_ = std::max(next_id_, (*j)["next_id"].get<long long>());
+  }
+
+  void save_file() {
+    if (!storage_) return;
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& n : items_)
+      items.push_back({{"id", n.id}, {"fire_at", n.fire_at}, {"text", n.text}, {"badge", n.badge}});
+    storage_->save(NOTIFICATIONS_FILE, {{"next_id", next_id_}, {"items", std::move(items)}});
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Alerts
+
+bool video_available() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+// Message boxes block until a button is pressed; `done` is called before show() returns.
+// Without a window system (headless runs, no video) the alert is logged and answered with
+// its last button, the "Cancel"-like one.
+class DesktopAlerts : public Alerts {
+ public:
+  void show(const std::string& title, const std::string& text, const std::vector<std::string>& given,
+            std::function<void(int)> done) override {
+    std::vector<std::string> buttons = given.empty() ? std::vector<std::string>{"OK"} : given;
+    int last = static_cast<int>(buttons.size());
+    std::string all;
+    for (const auto& b : buttons) all += (all.empty() ? "" : " | ") + b;
+    int pressed = last;
+    if (video_available()) {
+      std::vector<SDL_MessageBoxButtonData> data;
+      for (int i = 0; i < last; ++i) {
+        Uint32 flags = 0;
+        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == last - 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back({flags, i + 1, buttons[static_cast<size_t>(i)].c_str()});
+      }
+      SDL_MessageBoxData box{};
+      box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+      box.window = SDL_GetKeyboardFocus();
+      box.title = title.c_str();
+      box.message = text.c_str();
+      box.numbuttons = last;
+      box.buttons = data.data();
+      int id = -1;
+      if (SDL_ShowMessageBox(&box, &id) != 0) {
+        log_line(std::string("alert: could not show a message box: ") + SDL_GetError());
+        id = last;
+      }
+      pressed = (id >= 1 && id <= last) ? id : last;  // closing the box counts as the last button
+    }
+    log_line("alert \"" + title + "\": \"" + text + "\" [" + all + "] -> " + std::to_string(pressed));
+    if (done) done(pressed);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Links
+
+bool starts_with_nocase(const std::string& s, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+class DesktopLinks : public Links {
+ public:
+  explicit DesktopLinks(Launcher launch) : launch_(std::move(launch)) {
+    if (!launch_) launch_ = launch_program;
+  }
+
+  bool open(const std::string& url) override {
+    if (!is_openable_link(url)) {
+      log_line("links: refused to open " + quoted(url) + ": only web and mail links are opened");
+      return false;
+    }
+    log_line("links: opening " + url);
+    if (!launch_({"xdg-open", url})) {
+      log_line("links: could not open " + url);
+      return false;
+    }
+    return true;
+  }
+
+  void show_rate_popup(const std::string& store_page_url) override {
+    log_line("links: rate popup, store page " + store_page_url);
+    open(store_page_url);
+  }
+
+ private:
+  Launcher launch_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Platform
+
+std::string trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return s.substr(i);
+}
+
+class DesktopPlatform : public Platform {
+ public:
+  explicit DesktopPlatform(PlatformInfo info) : info_(std::move(info)) {}
+  PlatformInfo info() const override { return info_; }
+
+  // The screen stays on while the idle timer is off.
+  void set_idle_timer(bool enabled) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (enabled)
+      SDL_EnableScreenSaver();
+    else
+      SDL_DisableScreenSaver();
+  }
+
+  std::string timezone_name() const override {
+    if (const char* tz = std::getenv("TZ"); tz && tz[0] != '\0') {
+      std::string name = tz[0] == ':' ? tz + 1 : tz;
+      if (!name.empty() && name[0] != '/') return name;
+    }
+    std::ifstream f("/etc/timezone");
+    std::string line;
+    if (f && std::getline(f, line) && !trim(line).empty()) return trim(line);
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink("/etc/localtime", ec).string();
+    if (!ec) {
+      auto pos = target.find("zoneinfo/");
+      if (pos != std::string::npos && pos + 9 < target.size()) return target.substr(pos + 9);
+    }
+    return "UTC";
+  }
+
+ private:
+  PlatformInfo info_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Analytics
+
+std::string iso8601(double t) {
+  if (!std::isfinite(t)) t = 0;
+  std::time_t secs = static_cast<std::time_t>(std::floor(t));
+  int ms = static_cast<int>(std::floor((t - std::floor(t)) * 1000));
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+  char out[48];
+  std::snprintf(out, sizeof out, "%s.%03dZ", buf, std::clamp(ms, 0, 999));
+  return out;
+}
+
+// Writes everything to a local log; nothing leaves the machine.
+class LocalAnalytics : public Analytics {
+ public:
+  LocalAnalytics(std::string data_dir, WallClock clock) : dir_(std::move(data_dir)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = wall_clock_now;
+  }
+
+  void init(bool live, const std::string& test_id, const std::string& prod_id, bool debug,
+            const nlohmann::json& default_params) override {
+    defaults_ = default_params.is_object() ? default_params : nlohmann::json::object();
+    auto j = line("init");
+    j["live"] = live;
+    j["test_id"] = test_id;
+    j["prod_id"] = prod_id;
+    j["debug"] = debug;
+    append(j);
+  }
+
+  void screen_view(const std::string& name) override {
+    auto j = line("screen");
+    j["name"] = name;
+    append(j);
+  }
+
+  void event(const std::string& category, const std::string& action, const std::string& label,
+             std::optional<double> value) override {
+    auto j = line("event");
+    j["category"] = category;
+    j["action"] = action;
+    j["label"] = label;
+    if (value && std::isfinite(*value)) j["value"] = *value;
+    append(j);
+  }
+
+ private:
+  std::string dir_;
+  WallClock clock_;
+  nlohmann::json defaults_ = nlohmann::json::object();
+  bool failing_ = false;
+
+  nlohmann::ordered_json line(const char* type) {
+    nlohmann::ordered_json j;
+    j["t"] = iso8601(clock_());
+    j["type"] = type;
+    return j;
+  }
+
+  void append(nlohmann::ordered_json& j) {
+    j["defaults"] = defaults_;
+    std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    std::string path = dir_ + "/" + ANALYTICS_FILE;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+      ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ::close(fd);
+    }
+    if (!ok && !failing_) log_line("analytics: could not write " + path + ": " + std::strerror(errno));
+    failing_ = !ok;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+bool is_openable_link(const std::string& url) {
+  size_t scheme_len = 0;
+  if (starts_with_nocase(url, "https://"))
+    scheme_len = 8;
+  else if (starts_with_nocase(url, "http://"))
+    scheme_len = 7;
+  else if (starts_with_nocase(url, "mailto:"))
+    scheme_len = 7;
+  else
+    return false;
+  if (url.size() <= scheme_len) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+bool launch_program(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // The grandchild runs the program, so nobody has to wait for it; a close-on-exec pipe
+  // tells whether the exec itself worked.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      ::setsid();
+      ::execvp(argv[0], argv.data());
+      int e = errno;
+      ssize_t ignored = ::write(fds[1], &e, sizeof e);
+      (void)ignored;
+      ::_exit(127);
+    }
+    if (grandchild < 0) {
+      int e = errno;
+      ssize_t ignored = ::write(fds[1], &e, sizeof e);
+      (void)ignored;
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int err = 0;
+  ssize_t n;
+  do {
+    n = ::read(fds[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  ::close(fds[0]);
+  if (n > 0) {
+    log_line("could not start " + args[0] + ": " + std::strerror(err));
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name,
+                                                          WallClock clock, ShowNotification show) {
+  return std::make_shared<DesktopNotifications>(std::move(storage), app_name, std::move(clock), std::move(show));
+}
+
+std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name) {
+  return make_desktop_notifications(std::move(storage), app_name, wall_clock_now, show_desktop_notification);
+}
+
+std::shared_ptr<Alerts> make_desktop_alerts() { return std::make_shared<DesktopAlerts>(); }
+
+std::shared_ptr<Links> make_desktop_links(Launcher launch) { return std::make_shared<DesktopLinks>(std::move(launch)); }
+std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(launch_program); }
+
+std::shared_ptr<Platform> make_desktop_platform(const PlatformInfo& info) { return std::make_shared<DesktopPlatform>(info); }
+
+std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir, WallClock clock) {
+  return std::make_shared<LocalAnalytics>(data_dir, std::move(clock));
+}
+std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir) {
+  return make_local_analytics(data_dir, wall_clock_now);
+}
+
+Services make_desktop_services(const DesktopOptions& opts, double scale) {
+  std::string data_dir = opts.data_dir.empty() ? default_data_dir() : opts.data_dir;
+  PlatformInfo info;
+  info.model = opts.model.empty() ? "Linux desktop" : opts.model;
+  info.scale = scale;
+  Services s;
+  s.storage = make_file_storage(data_dir);
+  s.audio = make_sdl_audio(opts.program_dir);
+  s.notifications = make_desktop_notifications(s.storage, opts.app_name);
+  s.alerts = make_desktop_alerts();
+  s.links = make_desktop_links();
+  s.platform = make_desktop_platform(info);
+  s.analytics = make_local_analytics(data_dir);
+  return s;
+}
+
+}  // namespace eng

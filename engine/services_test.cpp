@@ -1,0 +1,85 @@
+// Test doubles of the platform services.
+#include "engine/services_test.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/services_desktop.h"
+
+namespace eng::testing {
+
+std::optional<nlohmann::json> MemoryStorage::load(const std::string& file_name) {
+  if (!is_safe_file_name(file_name)) {
+    log_line("refused to read the file name \"" + file_name + "\": not a plain file name");
+    return std::nullopt;
+  }
+  auto it = files.find(file_name);
+  if (it == files.end()) return std::nullopt;
+  try {
+    return nlohmann::json::parse(it->second);
+  } catch (const std::exception& e) {
+    log_line("could not read " + file_name + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+bool MemoryStorage::save(const std::string& file_name, const nlohmann::json& value) {
+  if (!is_safe_file_name(file_name)) {
+    log_line("refused to save the file name \"" + file_name + "\": not a plain file name");
+    return false;
+  }
+  files[file_name] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  saves.push_back(file_name);
+  return true;
+}
+
+bool MemoryStorage::copy(const std::string& from, const std::string& to) {
+  if (!is_safe_file_name(from) || !is_safe_file_name(to)) {
+    log_line("refused to copy \"" + from + "\" to \"" + to + "\": not a plain file name");
+    return false;
+  }
+  auto it = files.find(from);
+  if (it == files.end()) {
+    log_line("could not copy " + from + " to " + to + ": No such file or directory");
+    return false;
+  }
+  files[to] = it->second;
+  return true;
+}
+
+int FakeAudio::play(const std::string& path, int channel, int loops) {
+  if (channel < 0 || channel > NUM_CHANNELS) return 0;
+  if (channel == 0) channel = find_free_channel();
+  plays.push_back({path, channel, loops});
+  return channel;
+}
+
+long long FakeNotifications::schedule(double offset_s, const std::string& text, int badge) {
+  long long id = 1;
+  for (const auto& n : items) id = std::max(id, n.id + 1);
+  items.push_back({id, wall_now + offset_s, text, badge});
+  return id;
+}
+
+void FakeAlerts::press(int index) {
+  if (shown.empty()) return;
+  auto done = shown.back().done;  // a copy: the callback may show another alert
+  if (done) done(index);
+}
+
+Services make_test_services(const std::string& storage_folder) {
+  Services s;
+  if (storage_folder.empty())
+    s.storage = std::make_shared<MemoryStorage>();
+  else
+    s.storage = make_file_storage(storage_folder);
+  s.audio = std::make_shared<FakeAudio>();
+  s.notifications = std::make_shared<FakeNotifications>();
+  s.alerts = std::make_shared<FakeAlerts>();
+  s.links = std::make_shared<FakeLinks>();
+  s.platform = std::make_shared<FakePlatform>();
+  s.analytics = std::make_shared<FakeAnalytics>();
+  return s;
+}
+
+}  // namespace eng::testing
