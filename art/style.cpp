@@ -177,6 +177,33 @@ double value_noise(double x, double y, uint32_t seed) {
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+double value_noise_wrap(double x, double y, uint32_t seed, int wrap_x, int wrap_y) {
+  double fx = std::floor(x), fy = std::floor(y);
+  int64_t ix = static_cast<int64_t>(fx), iy = static_cast<int64_t>(fy);
+  double tx = x - fx, ty = y - fy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  auto wx = [wrap_x](int64_t v) { return wrap_x > 0 ? ((v % wrap_x) + wrap_x) % wrap_x : v; };
+  auto wy = [wrap_y](int64_t v) { return wrap_y > 0 ? ((v % wrap_y) + wrap_y) % wrap_y : v; };
+  double a = hash01(wx(ix), wy(iy), seed), b = hash01(wx(ix + 1), wy(iy), seed);
+  double c = hash01(wx(ix), wy(iy + 1), seed), d = hash01(wx(ix + 1), wy(iy + 1), seed);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+double fbm_tiled(double x, double y, double scale, int octaves, uint32_t seed, double period_x, double period_y) {
+  double sum = 0, amp = 1, norm = 0, s = std::max(scale, 1e-6);
+  for (int o = 0; o < octaves; ++o) {
+    int cx = period_x > 0 ? std::max(1, static_cast<int>(std::lround(period_x / s))) : 0;
+    int cy = period_y > 0 ? std::max(1, static_cast<int>(std::lround(period_y / s))) : 0;
+    double fx = cx ? cx / period_x : 1 / s, fy = cy ? cy / period_y : 1 / s;
+    sum += amp * value_noise_wrap(x * fx, y * fy, seed + o * 101, cx, cy);
+    norm += amp;
+    amp *= 0.5;
+    s /= 2;
+  }
+  return norm > 0 ? sum / norm : 0.5;
+}
+
 double fbm(double x, double y, double scale, int octaves, uint32_t seed) {
   double sum = 0, amp = 1, norm = 0, f = 1.0 / std::max(scale, 1e-6);
   for (int o = 0; o < octaves; ++o) {
@@ -425,6 +452,7 @@ void wood(cairo_t* cr, double x, double y, double w, double h, uint32_t seed, co
   };
   Rng rng(seed ^ 0x3C6Fu);
   double along = st.horizontal ? w : h, across = st.horizontal ? h : w;
+  const double period = st.period;
   std::vector<Knot> knots;
   int n_knots = static_cast<int>(std::floor(w * h / 10000.0 * st.knots + rng.uniform()));
   for (int i = 0; i < n_knots; ++i)
@@ -434,21 +462,32 @@ void wood(cairo_t* cr, double x, double y, double w, double h, uint32_t seed, co
     double tint, joint0, joint_len;
   };
   std::vector<Plank> planks;
-  int n_planks = st.plank > 0 ? static_cast<int>(std::ceil(across / st.plank)) + 1 : 1;
-  for (int i = 0; i < n_planks; ++i)
-    planks.push_back({rng.range(-1, 1), rng.range(0, 300), rng.range(220, 420)});
+  int n_planks = st.plank > 0 ? static_cast<int>(std::ceil(across / st.plank - 1e-9)) : 1;
+  n_planks = std::max(1, n_planks);
+  for (int i = 0; i < n_planks; ++i) {
+    double len = period > 0 ? period / (1 + rng.below(2)) : rng.range(220, 420);
+    planks.push_back({rng.range(-1, 1), rng.range(0, len), len});
+  }
   const double gs = st.grain_scale;
+  auto noise2 = [&](double u, double v, double scale, int oct, uint32_t s) {
+    return period > 0 ? fbm_tiled(u, v, scale, oct, s, period, 0) : fbm(u, v, scale, oct, s);
+  };
+  const int pore_cells = period > 0 ? std::max(1, static_cast<int>(std::lround(period / 3.0))) : 0;
+  const double pore_w = period > 0 ? period / pore_cells : 3.0;
   paint_pixels(cr, x, y, w, h, [&](double ux, double uy) {
     double u = st.horizontal ? ux - x : uy - y;
     double v = st.horizontal ? uy - y : ux - x;
     int pi = st.plank > 0 ? std::clamp(static_cast<int>(std::floor(v / st.plank)), 0, n_planks - 1) : 0;
     double pv = st.plank > 0 ? v - pi * st.plank : v;
     uint32_t ps = seed + pi * 7919u;
-    double uu = u + pi * 137.0;
-    double warp = (fbm(uu, v, 110 * gs, 3, ps) - 0.5) * 26 * gs;
+    double uu = period > 0 ? u : u + pi * 137.0;
+    double warp = (noise2(uu, v, 110 * gs, 3, ps) - 0.5) * 26 * gs;
     double knot_dark = 0;
     for (const Knot& k : knots) {
-      double du = (u - k.u) * 0.35, dv = v - k.v;
+      double du = u - k.u;
+      if (period > 0) du -= period * std::round(du / period);
+      du *= 0.35;
+      double dv = v - k.v;
       double d2 = (du * du + dv * dv) / (k.r * k.r);
       if (d2 < 16) {
         warp += k.r * 2.2 * std::exp(-d2 * 0.5) * (dv >= 0 ? 1 : -1);
@@ -458,9 +497,11 @@ void wood(cairo_t* cr, double x, double y, double w, double h, uint32_t seed, co
     double ring = (v + warp) / (3.6 * gs);
     double fr = ring - std::floor(ring);
     double late = smoothstep(0.55, 0.8, fr) * (1 - smoothstep(0.85, 1.0, fr));  // dark late-wood band
-    double streak = value_noise(uu / (45 * gs), v * 1.4 / gs, ps + 3);          // long fibres
-    double pore = hash01(static_cast<int64_t>(std::floor(uu / 3.0)), static_cast<int64_t>(std::floor(v * 3)), ps + 5);
-    double coarse = fbm(uu, v, 60 * gs, 2, ps + 9);
+    double streak = noise2(uu, v * 1.4 / gs * 45 * gs, 45 * gs, 1, ps + 3);      // long fibres
+    int64_t pcell = static_cast<int64_t>(std::floor(uu / pore_w));
+    if (pore_cells) pcell = ((pcell % pore_cells) + pore_cells) % pore_cells;
+    double pore = hash01(pcell, static_cast<int64_t>(std::floor(v * 3)), ps + 5);
+    double coarse = noise2(uu, v, 60 * gs, 2, ps + 9);
     double t = 0.42 * late + 0.22 * streak + 0.25 * coarse + 0.06 * pore;
     t = clamp01(t + knot_dark * 0.6);
     Rgb c = mix(st.light, st.dark, t);
@@ -469,8 +510,10 @@ void wood(cairo_t* cr, double x, double y, double w, double h, uint32_t seed, co
       // Seams between boards and at the staggered board ends.
       double edge = std::min(pv, st.plank - pv);
       f *= 1 - 0.45 * (1 - smoothstep(0.0, 0.9, edge)) - 0.08 * (1 - smoothstep(0.0, 3.0, edge));
-      double jp = std::fmod(u - planks[pi].joint0 + 10000 * planks[pi].joint_len, planks[pi].joint_len);
-      double jd = std::min(jp, planks[pi].joint_len - jp);
+      double jl = planks[pi].joint_len;
+      double jp = std::fmod(u - planks[pi].joint0, jl);
+      if (jp < 0) jp += jl;
+      double jd = std::min(jp, jl - jp);
       f *= 1 - 0.4 * (1 - smoothstep(0.0, 0.8, jd));
     }
     return Rgba{c.r * f, c.g * f, c.b * f, 1};

@@ -98,6 +98,12 @@ double value_noise(double x, double y, uint32_t seed);
 double fbm(double x, double y, double scale, int octaves, uint32_t seed);
 // A hash of a lattice point in [0, 1] (white noise, for per-grain speckle).
 double hash01(int64_t x, int64_t y, uint32_t seed);
+// Value noise whose lattice repeats every `wrap_x` / `wrap_y` cells (0: no repeat): for
+// textures that tile.
+double value_noise_wrap(double x, double y, uint32_t seed, int wrap_x, int wrap_y);
+// fbm that repeats every `period_x` / `period_y` points (0: no repeat); the feature size
+// is rounded so that a whole number of cells fits the period.
+double fbm_tiled(double x, double y, double scale, int octaves, uint32_t seed, double period_x, double period_y);
 
 // Pixels per user unit of cr (1, 2 or 4 inside a DrawFn; more when the caller scaled).
 double device_scale(cairo_t* cr);
@@ -162,6 +168,9 @@ struct WoodStyle {
   bool horizontal = true;    // grain direction
   double grain_scale = 1.0;  // >1 coarser grain
   double knots = 0.3;        // expected knots per 10,000 sq pt
+  // > 0: the texture tiles with this period along the grain (the rectangle's length along
+  // the grain should equal it, and its width across should be a whole number of planks).
+  double period = 0;
 };
 void wood(cairo_t* cr, double x, double y, double w, double h, uint32_t seed, const WoodStyle& style = {});
 
