@@ -2,6 +2,8 @@
 // silhouettes, the game tiles' labels and the settings panel's volume labels.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/art.h"
 #include "art/menu_draw.h"
@@ -10,97 +12,122 @@ using namespace art::menu;
 
 namespace {
 
-// One watercolour swash: overlapping soft blobs along a gentle curve, revealed from the
-// middle outwards; `open` in [0, 1] is how much of it shows.
-void logo_swash(cairo_t* cr, double open) {
-  const double cx = 80, cy = 45;
-  const double half = 72 * (0.08 + 0.92 * open);
-  Rng rng(77);
-  soft_shadow(cr, 0, 0, 160, 90, 3.0, PINK, 0.55 + 0.25 * open, [&](cairo_t* m) {
-    for (int i = 0; i <= 60; ++i) {
-      const double u = (i / 60.0) * 2 - 1;  // -1 .. 1 along the stroke
-      const double jitter = rng.range(-1.5, 1.5);
-      const double rr = rng.range(0.85, 1.15);
-      if (std::abs(u) * 72 > half) continue;
-      const double x = cx + u * half;
-      const double taper = std::sqrt(std::max(0.0, 1 - u * u * 0.85));
-      const double y = cy + 4 * u * u - 2 + jitter * 0.5;
-      cairo_arc(m, x, y, (6 + 13 * taper) * rr * (0.6 + 0.4 * open), 0, 2 * PI);
-      cairo_fill(m);
+// The logo's brush ring: a circle drawn in one stroke of a soft pink wash, starting at the
+// lower left and running clockwise; `open` in [0, 1] is how much of it has been drawn.
+void logo_ring(cairo_t* cr, double open) {
+  const double cx = 80, cy = 45, r = 33;
+  const double a0 = PI * 0.62, sweep = PI * 1.86 * open;
+  const int n = std::max(2, static_cast<int>(90 * open));
+  auto width = [](double t) { return 3.0 + 6.5 * std::sin(PI * std::min(1.0, 0.15 + t * 0.85)) * (1 - 0.35 * t); };
+  auto stroke_path = [&](cairo_t* c) {
+    std::vector<std::pair<double, double>> outer, inner;
+    for (int i = 0; i <= n; ++i) {
+      const double t = double(i) / n, a = a0 + sweep * t;
+      const double w = width(t * open) * (open < 0.05 ? 0.6 : 1.0);
+      const double rr = r + 1.5 * std::sin(3 * a);  // a hand-drawn, slightly uneven round
+      outer.push_back({cx + (rr + w / 2) * std::cos(a), cy + (rr + w / 2) * std::sin(a)});
+      inner.push_back({cx + (rr - w / 2) * std::cos(a), cy + (rr - w / 2) * std::sin(a)});
     }
-  });
-  // Two small leaves that unfold above the swash as it opens.
-  for (int side = -1; side <= 1; side += 2) {
-    const double t = ease_in_out((open - 0.35) / 0.65);
-    if (t <= 0) continue;
-    cairo_save(cr);
-    cairo_translate(cr, cx + side * 52, cy - 18);
-    cairo_rotate(cr, side * (0.9 - 0.5 * t));
-    cairo_scale(cr, t, t);
-    set(cr, JADE, 0.75);
-    cairo_move_to(cr, 0, 6);
-    cairo_curve_to(cr, -6, 0, -4, -10, 0, -14);
-    cairo_curve_to(cr, 4, -10, 6, 0, 0, 6);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    cairo_move_to(c, outer[0].first, outer[0].second);
+    for (auto& p : outer) cairo_line_to(c, p.first, p.second);
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) cairo_line_to(c, it->first, it->second);
+    cairo_close_path(c);
+    cairo_fill(c);
+    // the round press where the brush first touched the paper
+    const double w0 = width(0);
+    cairo_arc(c, cx + r * std::cos(a0), cy + r * std::sin(a0), w0 * 0.55, 0, 2 * PI);
+    cairo_fill(c);
+  };
+  // A soft wash with a slightly darker, crisper body.
+  soft_shadow(cr, 0, 0, 160, 90, 1.6, PINK, 0.55, stroke_path);
+  cairo_push_group(cr);
+  set(cr, mix(PINK, PINK_DARK, 0.35), 1.0);
+  stroke_path(cr);
+  // dry-brush streaks: thin lines of paper showing through along the stroke
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  Rng rng(9);
+  for (int k = 0; k < 5; ++k) {
+    const double off = rng.range(-3, 3), start = rng.range(0.2, 0.6);
+    if (start >= open) continue;
+    cairo_set_line_width(cr, rng.range(0.3, 0.7));
+    cairo_arc(cr, cx, cy, r + off, a0 + sweep * (start / open), a0 + sweep);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+    cairo_stroke(cr);
   }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.75);
 }
 
-// The workout silhouettes: a person stretching, from rest (pose 0) to arms overhead (pose 2).
+// The workout silhouettes: a person stretching, from rest (pose 0) through arms out
+// (pose 1) to arms overhead on tiptoe (pose 2).
 void silhouette(cairo_t* cr, int pose) {
-  const double cx = 200;
-  const double head_y = 158 - (pose == 2 ? 4 : 0), shoulder_y = 183 - (pose == 2 ? 3 : 0);
-  const double hip_y = 224 - (pose == 2 ? 2 : 0), foot_y = 266;
-  auto limb = [&](double x0, double y0, double x1, double y1, double x2, double y2, double w) {
-    cairo_set_line_width(cr, w);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
+  const double cx = 200, foot_y = 266;
+  const double rise = pose == 2 ? 4 : 0;
+  const double head_y = 160 - rise, neck_y = 172 - rise, shoulder_y = 180 - rise, waist_y = 208 - rise,
+               hip_y = 222 - rise;
+  auto limb = [&](cairo_t* c, double x0, double y0, double x1, double y1, double x2, double y2, double w0,
+                  double w1) {
+    // two tapered segments with round joints
+    auto seg = [&](double ax, double ay, double bx, double by, double wa, double wb) {
+      const double dx = bx - ax, dy = by - ay, l = std::hypot(dx, dy), nx = -dy / l, ny = dx / l;
+      polygon(c, {{ax + nx * wa / 2, ay + ny * wa / 2}, {bx + nx * wb / 2, by + ny * wb / 2},
+                  {bx - nx * wb / 2, by - ny * wb / 2}, {ax - nx * wa / 2, ay - ny * wa / 2}});
+      cairo_fill(c);
+      cairo_arc(c, bx, by, wb / 2, 0, 2 * PI);
+      cairo_fill(c);
+    };
+    const double wm = (w0 + w1) / 2;
+    cairo_arc(c, x0, y0, w0 / 2, 0, 2 * PI);
+    cairo_fill(c);
+    seg(x0, y0, x1, y1, w0, wm);
+    seg(x1, y1, x2, y2, wm, w1);
   };
   auto figure = [&](cairo_t* c) {
-    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-    cairo_arc(c, cx, head_y, 11, 0, 2 * PI);
+    cairo_arc(c, cx, head_y, 10, 0, 2 * PI);
     cairo_fill(c);
-    cairo_t* keep = cr;
-    cr = c;
-    // trunk
-    cairo_set_line_width(c, 17);
-    cairo_move_to(c, cx, shoulder_y + 4);
-    cairo_line_to(c, cx, hip_y - 4);
-    cairo_stroke(c);
-    // legs: a little apart, on tiptoe at full stretch
-    const double lift = pose == 2 ? 4 : 0;
-    limb(cx - 5, hip_y, cx - 10, (hip_y + foot_y) / 2, cx - 13, foot_y - lift, 9);
-    limb(cx + 5, hip_y, cx + 10, (hip_y + foot_y) / 2, cx + 13, foot_y - lift, 9);
+    // neck, and a torso that narrows from the shoulders to the waist and widens to the hips
+    cairo_rectangle(c, cx - 3, head_y + 6, 6, neck_y - head_y);
+    cairo_fill(c);
+    cairo_move_to(c, cx - 13, shoulder_y);
+    cairo_curve_to(c, cx - 13, shoulder_y - 6, cx + 13, shoulder_y - 6, cx + 13, shoulder_y);
+    cairo_curve_to(c, cx + 11, shoulder_y + 12, cx + 8, waist_y - 6, cx + 8, waist_y);
+    cairo_curve_to(c, cx + 9, waist_y + 5, cx + 11, hip_y - 4, cx + 11, hip_y);
+    cairo_curve_to(c, cx + 11, hip_y + 6, cx - 11, hip_y + 6, cx - 11, hip_y);
+    cairo_curve_to(c, cx - 11, hip_y - 4, cx - 9, waist_y + 5, cx - 8, waist_y);
+    cairo_curve_to(c, cx - 8, waist_y - 6, cx - 11, shoulder_y + 12, cx - 13, shoulder_y);
+    cairo_close_path(c);
+    cairo_fill(c);
+    // legs
+    const double lift = pose == 2 ? 3 : 0;
+    limb(c, cx - 6, hip_y + 1, cx - 8, (hip_y + foot_y) / 2, cx - 9, foot_y - lift, 9.5, 5);
+    limb(c, cx + 6, hip_y + 1, cx + 8, (hip_y + foot_y) / 2, cx + 9, foot_y - lift, 9.5, 5);
     // arms
+    const double sx = 11, sy = shoulder_y + 1;
     if (pose == 0) {
-      limb(cx - 9, shoulder_y + 2, cx - 17, shoulder_y + 22, cx - 21, shoulder_y + 42, 7.5);
-      limb(cx + 9, shoulder_y + 2, cx + 17, shoulder_y + 22, cx + 21, shoulder_y + 42, 7.5);
+      limb(c, cx - sx, sy, cx - 16, sy + 21, cx - 17, sy + 40, 6.5, 4);
+      limb(c, cx + sx, sy, cx + 16, sy + 21, cx + 17, sy + 40, 6.5, 4);
     } else if (pose == 1) {
-      limb(cx - 9, shoulder_y + 2, cx - 28, shoulder_y - 2, cx - 47, shoulder_y - 8, 7.5);
-      limb(cx + 9, shoulder_y + 2, cx + 28, shoulder_y - 2, cx + 47, shoulder_y - 8, 7.5);
+      limb(c, cx - sx, sy, cx - 29, sy - 3, cx - 48, sy - 9, 6.5, 4);
+      limb(c, cx + sx, sy, cx + 29, sy - 3, cx + 48, sy - 9, 6.5, 4);
     } else {
-      limb(cx - 8, shoulder_y, cx - 20, shoulder_y - 18, cx - 30, shoulder_y - 38, 7.5);
-      limb(cx + 8, shoulder_y, cx + 20, shoulder_y - 18, cx + 30, shoulder_y - 38, 7.5);
+      limb(c, cx - sx + 1, sy - 1, cx - 20, sy - 20, cx - 25, sy - 41, 6.5, 4);
+      limb(c, cx + sx - 1, sy - 1, cx + 20, sy - 20, cx + 25, sy - 41, 6.5, 4);
     }
-    cr = keep;
   };
-  // A faint ground shadow, then the figure in soft ink with a touch of warmth.
-  soft_shadow(cr, 140, 255, 120, 25, 3, SHADOW, 0.18, [&](cairo_t* m) {
+  // A faint ground shadow, then the figure in a soft, warm ink.
+  soft_shadow(cr, 140, 255, 120, 25, 3, SHADOW, 0.16, [&](cairo_t* m) {
     cairo_save(m);
-    cairo_translate(m, cx, foot_y + 2);
-    cairo_scale(m, 32, 4);
+    cairo_translate(m, cx, foot_y + 3);
+    cairo_scale(m, 28, 3.5);
     cairo_arc(m, 0, 0, 1, 0, 2 * PI);
     cairo_restore(m);
     cairo_fill(m);
   });
   cairo_push_group(cr);
-  set(cr, mix(INK_SOFT, PINK_DARK, 0.25), 1.0);
+  set(cr, mix(INK_SOFT, PINK_DARK, 0.3), 1.0);
   figure(cr);
   cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.82);
+  cairo_paint_with_alpha(cr, 0.78);
 }
 
 }  // namespace
@@ -129,9 +156,10 @@ ART_PRODUCT(menu_shade) {
 }
 
 ART_PRODUCT(menu_logo) {
-  // 16 frames of 160 x 90 on a 640 x 360 sheet: the swash blooms open (frame 1 closed).
+  // 16 frames of 160 x 90 on a 640 x 360 sheet: the brush ring is drawn, from the brush's
+  // first touch (frame 1) to the whole ring (frame 16).
   draw_sheet(ctx, "graphics/mainmenu_logo.sprite.90.png", 160, 90, 16, 640, 360, [](cairo_t* cr, int i) {
-    logo_swash(cr, ease_in_out(i / 15.0) * 0.9 + 0.1 * (i / 15.0));
+    logo_ring(cr, 0.02 + 0.98 * ease_in_out(i / 15.0));
   });
   draw_png(ctx, "graphics/mainmenu_logotext.45.png", 190, 45, [](cairo_t* cr) {
     set(cr, INK, 0.92);

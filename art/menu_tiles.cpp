@@ -332,21 +332,17 @@ ART_PRODUCT(menu_tile_shapes) {
 
 ART_PRODUCT(menu_tile_patterns) {
   auto pebble_path = [](cairo_t* cr, double cx, double cy, double rx, double ry) {
-    Rng rng(5);
-    const int n = 10;
-    std::vector<Pt> pts;
-    for (int i = 0; i < n; ++i) {
-      const double t = 2 * PI * i / n, r = 1 + rng.range(-0.035, 0.035);
-      pts.push_back({cx + rx * r * std::cos(t), cy + ry * r * std::sin(t)});
-    }
-    // a smooth closed curve through the points
-    cairo_move_to(cr, (pts[0].first + pts[1].first) / 2, (pts[0].second + pts[1].second) / 2);
-    for (int i = 1; i <= n; ++i) {
-      const Pt& p = pts[i % n];
-      const Pt& q = pts[(i + 1) % n];
-      cairo_curve_to(cr, p.first, p.second, p.first, p.second, (p.first + q.first) / 2, (p.second + q.second) / 2);
-    }
+    // A smooth, slightly tilted oval, a little flatter on its lower side.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.12);
+    cairo_move_to(cr, -rx, 0);
+    cairo_curve_to(cr, -rx, -ry * 0.58, -rx * 0.55, -ry, 0, -ry);
+    cairo_curve_to(cr, rx * 0.6, -ry, rx, -ry * 0.55, rx, 0);
+    cairo_curve_to(cr, rx, ry * 0.6, rx * 0.5, ry * 0.95, 0, ry * 0.95);
+    cairo_curve_to(cr, -rx * 0.55, ry * 0.95, -rx, ry * 0.55, -rx, 0);
     cairo_close_path(cr);
+    cairo_restore(cr);
   };
   draw_png(ctx, "graphics/mainmenu_pebble.90.png", 90, 90, [&](cairo_t* cr) {
     pebble_path(cr, 45, 45, 31, 27);
