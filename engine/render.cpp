@@ -272,6 +272,7 @@ struct Painter {
   void draw_image_rect(SDL_Texture* tex, int tw, int th, const Affine& m, double w, double h, DisplayObject::Bounds src,
                        SDL_Color col) {
     if (!tex || tw <= 0 || th <= 0) return;
+    b.flush(r);
     quad_tex(b, m, 0, 0, w, h, col, src.xMin / tw, src.yMin / th, src.xMax / tw, src.yMax / th);
     b.flush(r, tex);
   }
@@ -299,7 +300,6 @@ struct Painter {
           auto inner = rect_outline(hw, hw, rc.w - hw, rc.h - hw, std::max(0.0, rc.corner_radius - hw), seg);
           ring(b, m, outer, inner, to_sdl(mul(*rc.stroke, rc.tint), a));
         }
-        b.flush(r);
         return;
       }
       case Kind::Circle: {
@@ -312,7 +312,6 @@ struct Painter {
           ring(b, m, circle_outline(c.radius, c.radius, c.radius + hw, n),
                circle_outline(c.radius, c.radius, std::max(0.0, c.radius - hw), n), to_sdl(mul(*c.stroke, c.tint), a));
         }
-        b.flush(r);
         return;
       }
       case Kind::Line: {
@@ -332,7 +331,6 @@ struct Painter {
           b.tri(i0, i2, i3);
           if (i > 0 && hw * scale_of(m) > 1) fan(b, m, p, circle_outline(p.x, p.y, hw, 12), col);
         }
-        b.flush(r);
         return;
       }
       case Kind::Image: {
@@ -362,6 +360,7 @@ struct Painter {
         const double bw = tx.width(), bh = tx.height();
         double ox = tx.align == "left" ? 0 : tx.align == "right" ? bw - tw : (bw - tw) / 2;
         double oy = (bh - th) / 2;
+        b.flush(r);
         quad_tex(b, m, ox, oy, ox + tw, oy + th, to_sdl(mul(tx.color, tx.tint), a), 0, 0, 1, 1);
         b.flush(r, t.tex);
         return;
@@ -381,6 +380,7 @@ void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h) {
   Painter p{cache, e, r, box.scale, choose_image_suffix(e.config().image_suffixes, box.scale), {}};
   Affine screen = Affine::translate(box.offset_x, box.offset_y) * Affine::scale(box.scale, box.scale);
   p.draw(e.stage(), screen, 1.0);
+  p.b.flush(r);
   cache.end_frame();
 }
 
