@@ -433,6 +433,11 @@ struct FontRegistry {
       if (std::filesystem::exists(p)) paths["Lato " + std::string(w)] = p;
     }
   }
+  ~FontRegistry() {
+    for (auto& [k, f] : open)
+      if (f) TTF_CloseFont(f);
+    if (TTF_WasInit()) TTF_Quit();
+  }
 };
 
 FontRegistry& registry() {
