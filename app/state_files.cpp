@@ -212,8 +212,10 @@ int level_of(const json& map, const std::string& game) {
 
 json load_general(eng::Storage& storage) {
   json j = load_or_empty(storage, GENERAL_FILE);
-  j["sound_volume"] = bounded_volume(j, "sound_volume", DEFAULT_SOUND_VOLUME);
-  j["music_volume"] = bounded_volume(j, "music_volume", DEFAULT_MUSIC_VOLUME);
+  for (auto [key, def] : {std::pair{"sound_volume", DEFAULT_SOUND_VOLUME}, std::pair{"music_volume", DEFAULT_MUSIC_VOLUME}}) {
+    double v = bounded_volume(j, key, def);
+    j[key] = is_whole(v) ? json(static_cast<int>(v)) : json(v);
+  }
   j["num_plays"] = bounded_int(j, GENERAL_FILE, "num_plays", 0, 1 << 30, 0);
   j["confirm_pass"] = bool_or_false(j, "confirm_pass");
   j["rated"] = bool_or_false(j, "rated");
