@@ -233,6 +233,6 @@ ART_PRODUCT(menu_labels) {
 
 ART_PRODUCT(menu_volume_labels) {
   // Drawn 82.8 x 11 and 87.4 x 11.2 on the panel; the plain files are those sizes rounded.
-  label_image(ctx, "graphics/text_music_volume.414x55.png", 83, 11, "music volume", "Lato Light", INK, 0.8);
-  label_image(ctx, "graphics/text_sound_volume.437x56.png", 87, 11, "sound volume", "Lato Light", INK, 0.8);
+  label_image(ctx, "graphics/text_music_volume.414x55.png", 83, 11, "music volume", "Lato", INK, 0.75);
+  label_image(ctx, "graphics/text_sound_volume.437x56.png", 87, 11, "sound volume", "Lato", INK, 0.75);
 }

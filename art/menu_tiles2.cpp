@@ -179,7 +179,7 @@ std::pair<double, double> disc_pose(int i) {
 }
 
 void disc(cairo_t* cr, double cx, double cy, double turn, bool silhouette_only) {
-  const double r = 17, c = std::cos(turn), thick = 2.4;
+  const double r = 18, c = std::cos(turn), thick = 2.6;
   const double ry = std::max(0.6, r * 0.62 * std::abs(c));
   cairo_save(cr);
   if (silhouette_only) {
@@ -202,7 +202,7 @@ void disc(cairo_t* cr, double cx, double cy, double turn, bool silhouette_only) 
   set(cr, darker(WOOD, 0.15));
   cairo_fill(cr);
   const bool light_side = c >= 0;
-  const Rgb face = light_side ? IVORY : JADE;
+  const Rgb face = light_side ? lighter(PINK, 0.1) : JADE;
   ellipse(cy - thick / 2, ry);
   cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - ry, cx + r, cy + ry);
   const Rgb hi = lighter(face, 0.3), lo = darker(face, 0.12);
