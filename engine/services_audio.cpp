@@ -173,8 +173,14 @@ class SdlAudio : public Audio {
     if (access(file.c_str(), R_OK) != 0) {
       log_line("audio: could not load " + path + ": " + std::strerror(errno));
     } else {
-      chunk = Mix_LoadWAV(file.c_str());
-      if (!chunk) log_line("audio: could not load " + path + ": " + Mix_GetError());
+      // We close the stream ourselves: the mixer leaks it on some decoding failures.
+      if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(rw, 0);
+        if (!chunk) log_line("audio: could not load " + path + ": " + Mix_GetError());
+        SDL_RWclose(rw);
+      } else {
+        log_line("audio: could not load " + path + ": " + SDL_GetError());
+      }
     }
     chunks_[path] = chunk;
     return chunk;
