@@ -197,13 +197,17 @@ void emblem_shape(cairo_t* cr, const std::string& type) {
 
 void emblem(cairo_t* cr, const std::string& type) {
   // Struck into the metal: a light edge below, the ink above.
-  cairo_save(cr);
-  cairo_translate(cr, 0.5, 0.7);
-  set(cr, {1, 1, 1}, 0.45);
-  emblem_shape(cr, type);
-  cairo_restore(cr);
-  set(cr, INK, 0.62);
-  emblem_shape(cr, type);
+  // Each layer is drawn opaque into a group, so overlapping strokes keep one tone.
+  auto layer = [&](Rgb c, double alpha, double dx, double dy) {
+    cairo_push_group(cr);
+    cairo_translate(cr, dx, dy);
+    set(cr, c);
+    emblem_shape(cr, type);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  };
+  layer({1, 1, 1}, 0.45, 0.5, 0.7);
+  layer(INK, 0.62, 0, 0);
 }
 
 }  // namespace

@@ -440,8 +440,12 @@ ART_PRODUCT(menu_tile_numbers) {
   for (const char* name : {"plus", "minus", "multiply", "divide", "equals"}) {
     const std::string n = name;
     draw_png(ctx, "graphics/mainmenu/mm_brush_" + n + ".64.png", 64, 64, [n](cairo_t* cr) {
-      set(cr, INK, 0.9);
+      // drawn opaque into a group, so strokes that cross do not darken each other
+      cairo_push_group(cr);
+      set(cr, INK);
       brush_symbol(cr, n);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.9);
     });
     draw_png(ctx, "graphics/mainmenu/mm_brush_" + n + "_sh.64.png", 64, 64, [n](cairo_t* cr) {
       soft_shadow(cr, 0, 0, 64, 64, 2.2, SHADOW, 0.4, [n](cairo_t* m) { brush_symbol(m, n); });
