@@ -181,21 +181,20 @@ void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t see
   }
   Rng rng(seed);
   Rgb bark = mix(WOOD_DARK, INK_DARK, 0.4);
-  // Main branch: from the corner, sweeping along the top edge.
-  std::vector<Pt> main = {{-6, 14}, {30, 22}, {70, 20}, {112, 30}, {150, 26}};
-  for (auto& p : main) p.y += rng.range(-2, 2);
+  // Main branch: in from the side edge below the corner (the corner itself stays clear
+  // for the controls placed there), sweeping along the top.
+  std::vector<Pt> main = {{-6, 34}, {26, 30}, {64, 18}, {108, 24}, {150, 16}};
+  for (auto& p : main) p.y += rng.range(-1.5, 1.5);
   brush_stroke(cr, main, 5.5, bark, 0.78, seed + 1);
-  // A twig dipping down the side.
-  std::vector<Pt> twig = {{26, 20}, {34, 44}, {30, 70}, {40, 94}};
-  brush_stroke(cr, twig, 3.2, bark, 0.7, seed + 2);
-  std::vector<Pt> twig2 = {{80, 22}, {92, 40}, {104, 48}};
-  brush_stroke(cr, twig2, 2.4, bark, 0.65, seed + 3);
-  // Blossoms along the branch, larger near the corner.
+  // Short twigs.
+  brush_stroke(cr, {{22, 31}, {30, 48}, {26, 66}}, 3.0, bark, 0.7, seed + 2);
+  brush_stroke(cr, {{82, 19}, {94, 34}, {108, 40}}, 2.4, bark, 0.65, seed + 3);
+  // Blossoms along the branch.
   struct B {
     double x, y, r;
   };
-  B flowers[] = {{18, 12, 10.5}, {46, 30, 8.5}, {66, 12, 7.5}, {36, 58, 8.0}, {98, 44, 7.0}, {124, 22, 6.0},
-                 {30, 86, 6.0}};
+  const B flowers[] = {{50, 16, 9.5}, {38, 40, 8.0}, {74, 32, 7.0}, {28, 64, 6.5}, {104, 40, 6.0},
+                       {126, 18, 5.5}, {10, 36, 6.5}};
   for (const B& f : flowers) {
     soft_shadow(
         cr, [&](cairo_t* c) {
@@ -205,13 +204,13 @@ void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t see
         0.8, 1.2, 2.0, 0.15);
     blossom(cr, f.x, f.y, f.r, rng.range(0, 2 * PI), 0.92, static_cast<uint32_t>(rng.next()));
   }
-  bud(cr, 146, 24, 3.0, -1.2, 0.85);
-  bud(cr, 112, 34, 2.6, 0.9, 0.8);
-  bud(cr, 42, 96, 2.6, 2.6, 0.8);
-  bud(cr, 86, 14, 2.4, -0.6, 0.8);
+  bud(cr, 148, 15, 3.0, -1.2, 0.85);
+  bud(cr, 112, 30, 2.6, 0.9, 0.8);
+  bud(cr, 32, 74, 2.4, 2.6, 0.8);
+  bud(cr, 88, 12, 2.4, -0.6, 0.8);
   // A few loose petals drifting away from the corner.
   for (int i = 0; i < 3; ++i) {
-    double px = rng.range(60, 150), py = rng.range(55, 95);
+    double px = rng.range(60, 140), py = rng.range(48, 76);
     cairo_save(cr);
     cairo_translate(cr, px, py);
     cairo_rotate(cr, rng.range(0, 2 * PI));
@@ -343,8 +342,30 @@ void slider_segment(cairo_t* cr, double w, double h, int end, bool filled) {
     grain(cr, x0, y, x1 - x0, bh, 92, 0.04);
   }
   cairo_restore(cr);
-  // The groove is pressed into the paper: a shade along its top inside edge.
-  inner_shade(cr, shape, 2.2, filled ? 0.35 : 0.45, filled ? INK_DARK : WOOD_DARK);
+  // The groove is pressed into the paper: a shade along its inside edge. Cut ends join the
+  // next segment, so the shade is worked out on a groove running on past them.
+  auto shade_shape = [&](cairo_t* c) {
+    cairo_new_path(c);
+    if (end == 0) {
+      cairo_rectangle(c, -20, y, w + 40, bh);
+    } else if (end < 0) {
+      cairo_arc(c, x0 + r, y + r, r, PI / 2, 3 * PI / 2);
+      cairo_line_to(c, w + 20, y);
+      cairo_line_to(c, w + 20, y + bh);
+      cairo_close_path(c);
+    } else {
+      cairo_move_to(c, -20, y + bh);
+      cairo_line_to(c, -20, y);
+      cairo_arc(c, x1 - r, y + r, r, -PI / 2, PI / 2);
+      cairo_close_path(c);
+    }
+  };
+  cairo_save(cr);
+  cairo_new_path(cr);
+  shape(cr);
+  cairo_clip(cr);
+  inner_shade(cr, shade_shape, 2.2, filled ? 0.35 : 0.45, filled ? INK_DARK : WOOD_DARK);
+  cairo_restore(cr);
   // Bright lip below the groove.
   cairo_new_path(cr);
   cairo_move_to(cr, end < 0 ? x0 + r : 0, y + bh + 0.5);
@@ -432,8 +453,8 @@ ART_PRODUCT(framework_paper) {
   });
   // The shadow under those sheets: a sheet of 430 x 278 lifted off the surface.
   art::draw_png(ctx, "graphics/paper_shadow.330.png", 484, 330, [](cairo_t* cr) {
-    soft_shadow(cr, [](cairo_t* c) { rounded_rect(c, 31, 30, 422, 274, 4); }, 0, 2, 13, 0.72);
-    soft_shadow(cr, [](cairo_t* c) { rounded_rect(c, 30, 30, 424, 272, 2); }, 0, 1, 3, 0.35);
+    soft_shadow(cr, [](cairo_t* c) { rounded_rect(c, 34, 33, 416, 266, 6); }, 0, 3, 17, 0.62);
+    soft_shadow(cr, [](cairo_t* c) { rounded_rect(c, 30, 30, 424, 272, 2); }, 0, 1, 3, 0.3);
   });
 }
 
