@@ -1,5 +1,7 @@
 // serenigma-art --out DIR [--only NAME]: draws every registered product into DIR.
 #include <SDL_image.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
@@ -124,5 +126,8 @@ int main(int argc, char** argv) {
   std::printf("serenigma-art: %zu products, %zu files written to %s in %.1f s%s\n", products.size(), files,
               out_dir.c_str(), secs, failed ? (", " + std::to_string(failed) + " failed").c_str() : "");
   IMG_Quit();
+  // Release the font caches the text drawing filled, so leak checkers see a clean exit.
+  cairo_debug_reset_static_data();
+  FcFini();
   return failed ? 1 : 0;
 }
