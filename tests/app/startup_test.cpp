@@ -243,3 +243,17 @@ TEST(StartUp, MainMenuStandInShowsItsBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUpMusic, TheMusicFileLoadsAndPlays) {
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(SERENIGMA_RUNTIME_DIR) / sg::MUSIC_PATH));
+  eng::take_log_capture();
+  auto audio = eng::make_sdl_audio(SERENIGMA_RUNTIME_DIR);
+  audio->play_music(sg::MUSIC_PATH, sg::MUSIC_CHANNEL, -1);
+  std::string log = eng::take_log_capture();
+  EXPECT_EQ(log.find("could not load the music"), std::string::npos) << log;
+  EXPECT_EQ(log.find("could not play the music"), std::string::npos) << log;
+}
+
+}  // namespace
