@@ -47,6 +47,11 @@ Bounds group_box(const Group& g) {
     add_point(b, {cb.xMin, cb.yMin});
     add_point(b, {cb.xMax, cb.yMax});
   }
+  if (g.clip && !is_empty(b)) {
+    b = {std::max(b.xMin, g.clip->xMin), std::max(b.yMin, g.clip->yMin), std::min(b.xMax, g.clip->xMax),
+         std::min(b.yMax, g.clip->yMax)};
+    if (b.xMin > b.xMax || b.yMin > b.yMax) return empty_bounds();
+  }
   return b;
 }
 

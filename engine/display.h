@@ -131,6 +131,9 @@ class Group : public DisplayObject {
   bool contains_content_point(Point p) const override { return false; }
   // A group without a parent that counts as a tree root (the engine's stage).
   bool is_stage = false;
+  // When set, children are drawn and take touches only inside this rectangle (in the
+  // group's own coordinates), and the group's bounds end at it.
+  std::optional<Bounds> clip;
   // Depth-first search by name (self included).
   ObjPtr find(const std::string& name);
 

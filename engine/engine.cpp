@@ -89,7 +89,7 @@ struct Engine::Impl {
   int next_listener = 1;
 
   WeakObj focus;
-  bool touch_down = false, touch_ignored = false;
+  bool touch_down = false, touch_ignored = false, tap_cancelled = false;
   double x_start = 0, y_start = 0;
   bool started = false;
   bool quit = false;
@@ -178,6 +178,8 @@ void Engine::set_focus(DisplayObject* obj) {
   impl_->focus = obj ? obj->weak() : WeakObj{};
 }
 
+void Engine::cancel_tap() { impl_->tap_cancelled = true; }
+
 DisplayObject* Engine::focus() const {
   auto f = impl_->focus.lock();
   if (!f || f->is_removed()) return nullptr;
@@ -202,7 +204,12 @@ void collect_hits(DisplayObject& o, double parent_alpha, Point p, std::vector<Di
   const bool shown = o.isVisible && a > 0;
   if (o.kind == Kind::Group) {
     auto& g = static_cast<Group&>(o);
-    if (o.isVisible) {
+    bool inside_clip = true;
+    if (g.clip) {
+      Point l = o.content_transform().inverse().apply(p);
+      inside_clip = l.x >= g.clip->xMin && l.x <= g.clip->xMax && l.y >= g.clip->yMin && l.y <= g.clip->yMax;
+    }
+    if (o.isVisible && inside_clip) {
       const auto& kids = g.children();
       for (size_t i = kids.size(); i-- > 0;) collect_hits(*kids[i], a, p, out);
     }
@@ -233,6 +240,7 @@ void Engine::inject_touch(const std::string& phase, double x, double y) {
   }
   if (phase == "began") {
     m.touch_down = true;
+    m.tap_cancelled = false;
     m.x_start = x;
     m.y_start = y;
     // Touches are not taken while the scene changes.
@@ -274,7 +282,7 @@ void Engine::inject_touch(const std::string& phase, double x, double y) {
       if (send(w.lock(), h)) break;
   }
 
-  if (phase == "ended" && std::hypot(x - m.x_start, y - m.y_start) < TAP_SLOP) {
+  if (phase == "ended" && !m.tap_cancelled && std::hypot(x - m.x_start, y - m.y_start) < TAP_SLOP) {
     std::vector<std::pair<WeakObj, TapHandler>> targets;
     for (auto* o : hit_test(x, y))
       if (o->on_tap) targets.emplace_back(o->weak(), o->on_tap);

@@ -98,6 +98,9 @@ class Engine {
   // An object that holds the focus gets every further phase of the touch directly.
   void set_focus(DisplayObject* obj);
   DisplayObject* focus() const;
+  // The touch under way ends without a tap, however little it moved (a scroll view that
+  // scrolled, a touch that stopped a moving list).
+  void cancel_tap();
   // Sends a made-up tap to the object's own tap handler; returns what it returned.
   bool dispatch_tap(DisplayObject& obj, TapEvent ev = {});
   // Feeds a touch at content coordinates through hit-testing (used by the backends).

@@ -268,6 +268,7 @@ struct Painter {
   double px_scale;
   std::string suffix;
   Batch b;
+  std::optional<SDL_Rect> clip_;  // the clip rectangle in force, in pixels
 
   void draw_image_rect(SDL_Texture* tex, int tw, int th, const Affine& m, double w, double h, DisplayObject::Bounds src,
                        SDL_Color col) {
@@ -283,9 +284,41 @@ struct Painter {
     if (a <= 0) return;
     const Affine m = parent * o.local_transform();
     switch (o.kind) {
-      case Kind::Group:
-        for (auto& c : static_cast<Group&>(o).children()) draw(*c, m, a);
+      case Kind::Group: {
+        auto& g = static_cast<Group&>(o);
+        if (!g.clip) {
+          for (auto& c : g.children()) draw(*c, m, a);
+          return;
+        }
+        // Clipped: the pixel box around the clip rectangle, within any outer clip.
+        const auto& k = *g.clip;
+        Point q[4] = {m.apply({k.xMin, k.yMin}), m.apply({k.xMax, k.yMin}), m.apply({k.xMin, k.yMax}), m.apply({k.xMax, k.yMax})};
+        double x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
+        for (auto& pt : q) {
+          x0 = std::min(x0, pt.x);
+          y0 = std::min(y0, pt.y);
+          x1 = std::max(x1, pt.x);
+          y1 = std::max(y1, pt.y);
+        }
+        SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+        box.w = std::max(0, static_cast<int>(std::lround(x1)) - box.x);
+        box.h = std::max(0, static_cast<int>(std::lround(y1)) - box.y);
+        const std::optional<SDL_Rect> outer = clip_;
+        if (outer) {
+          SDL_Rect both{};
+          if (!SDL_IntersectRect(&box, &*outer, &both)) return;
+          box = both;
+        }
+        if (box.w <= 0 || box.h <= 0) return;
+        b.flush(r);
+        clip_ = box;
+        SDL_RenderSetClipRect(r, &box);
+        for (auto& c : g.children()) draw(*c, m, a);
+        b.flush(r);
+        clip_ = outer;
+        SDL_RenderSetClipRect(r, outer ? &*outer : nullptr);
         return;
+      }
       case Kind::Rect: {
         auto& rc = static_cast<Rect&>(o);
         const double s = scale_of(m);
