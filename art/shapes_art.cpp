@@ -31,7 +31,7 @@ std::vector<Wave> make_waves(uint32_t seed, int count) {
   Rng rng(seed);
   std::vector<Wave> waves;
   for (int i = 0; i < count; ++i) {
-    const int kx = rng.below(5) - 2, ky = rng.below(5) - 2;
+    const int kx = rng.below(7) - 3, ky = rng.below(7) - 3;
     if (kx == 0 && ky == 0) continue;
     const double f = std::hypot(kx, ky);
     waves.push_back({kx, ky, rng.range(0, 2 * PI), 1.0 / f});
@@ -54,13 +54,13 @@ double wrapped_speckle(cairo_t* cr, double x, double y, uint32_t seed) {
 }
 
 void stone_face(cairo_t* cr, Rgb deep, Rgb mid, Rgb light, uint32_t seed, double vein_strength) {
-  const auto broad = make_waves(seed, 7);
-  const auto fine = make_waves(seed + 1, 9);
+  const auto broad = make_waves(seed, 12);
+  const auto fine = make_waves(seed + 1, 12);
   paint_pixels(cr, 0, 0, CELL, CELL, [&](double x, double y) {
     const double b = waves_at(broad, x, y);
     // Fine waves at double frequency: the cloudy inner structure of the stone.
     const double f = waves_at(fine, 2 * x, 2 * y);
-    double t = 0.5 + 0.32 * b + 0.12 * f;
+    double t = 0.52 + 0.2 * b + 0.16 * f;
     Rgb c = t < 0.5 ? mix(deep, mid, clamp01(t * 2)) : mix(mid, light, clamp01(t * 2 - 1));
     // Soft veins where the broad field crosses zero.
     const double vein = std::exp(-std::pow(b * 9, 2)) * vein_strength;
@@ -159,7 +159,7 @@ void pencil_line(cairo_t* cr, Pt a, Pt b, double width, Rng& rng) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int pass = 0; pass < 2; ++pass) {
     const double bow = rng.range(-0.6, 0.6), shift = pass == 0 ? 0 : rng.range(-0.45, 0.45);
-    const double pressure = pass == 0 ? 0.75 : 0.35;
+    const double pressure = pass == 0 ? 0.62 : 0.3;
     const int steps = std::max(8, static_cast<int>(len / 1.5));
     double wob = 0;
     for (int i = 0; i < steps; ++i) {
@@ -185,10 +185,10 @@ void pencil_square(cairo_t* cr, double size) {
   Rng rng(1004);
   const double in = 2.2, lo = in, hi = size - in, over = 3.5;
   // Each side runs a little past the corners, as a quick hand draws a box.
-  pencil_line(cr, {lo - over * 0.4, lo}, {hi + over, lo + 0.3}, 1.9, rng);
-  pencil_line(cr, {hi, lo - over}, {hi - 0.3, hi + over * 0.5}, 1.9, rng);
-  pencil_line(cr, {hi + over * 0.3, hi}, {lo - over, hi - 0.25}, 1.9, rng);
-  pencil_line(cr, {lo, hi + over * 0.6}, {lo + 0.3, lo - over}, 1.9, rng);
+  pencil_line(cr, {lo - over * 0.4, lo}, {hi + over, lo + 0.3}, 1.6, rng);
+  pencil_line(cr, {hi, lo - over}, {hi - 0.3, hi + over * 0.5}, 1.6, rng);
+  pencil_line(cr, {hi + over * 0.3, hi}, {lo - over, hi - 0.25}, 1.6, rng);
+  pencil_line(cr, {lo, hi + over * 0.6}, {lo + 0.3, lo - over}, 1.6, rng);
 }
 
 // The crane: an origami crane in profile, its facets relative to its base point (y up is
@@ -249,13 +249,14 @@ void sheet(art::Context& ctx, const std::string& rel, int fw, int fh, int frames
   });
 }
 
-// Crane frames are 129 x 107 with the base point at (64, 100); the shadow sprite sits 6
-// left of and 25 below the crane, so in its 119 x 98 frames the base point is (65, 71).
-constexpr double CRANE_BX = 64, CRANE_BY = 100;
-constexpr double SHADOW_BX = 65, SHADOW_BY = 71;
+// Crane frames are 129 x 107 with the base point at (64, 103), low in the frame so that the
+// wing tips stay on screen near the top edge; the shadow sprite sits 6 left of and 25 below
+// the crane, so in its 119 x 98 frames the base point is (65, 73.5).
+constexpr double CRANE_BX = 64, CRANE_BY = 103;
+constexpr double SHADOW_BX = 65, SHADOW_BY = 73.5;
 
 void crane_frame(cairo_t* cr, int k) {
-  const double scale = 0.95;
+  const double scale = 0.86;
   for (const Facet& f : crane_shape()) {
     std::vector<Pt> pts;
     for (const Pt& p : f.pts) pts.push_back({p.x * scale, p.y * scale});
@@ -276,6 +277,7 @@ void crane_shadow_frame(cairo_t* cr, int k) {
       [k](cairo_t* m) {
         for (const Facet& f : crane_shape()) {
           std::vector<Pt> pts = turned(f.pts, crane_tilt(k), 0, 0);
+          for (Pt& p : pts) p = {p.x * 0.86, p.y * 0.86};
           for (Pt& p : pts) p = {SHADOW_BX + 0.72 * p.x - 0.25 * p.y, SHADOW_BY + 0.3 * p.y};
           polygon(m, pts);
         }
@@ -287,12 +289,10 @@ void crane_shadow_frame(cairo_t* cr, int k) {
 
 ART_PRODUCT(shapes_faces) {
   art::draw_png(ctx, "graphics/jade.30.png", 30, 30, [](cairo_t* cr) {
-    stone_face(cr, JADE_DARK, JADE, JADE_LIGHT, 301, 0.35);
-    soft_light(cr, 0, 0, CELL, CELL, 0.12);
+    stone_face(cr, JADE_DARK, JADE, JADE_LIGHT, 301, 0.3);
   });
   art::draw_png(ctx, "graphics/jade_ivory.30.png", 30, 30, [](cairo_t* cr) {
     stone_face(cr, rgb255(222, 208, 180), rgb255(238, 228, 206), IVORY, 302, 0.25);
-    soft_light(cr, 0, 0, CELL, CELL, 0.12);
   });
   art::draw_png(ctx, "graphics/tablesh.38.png", 38, 38, [](cairo_t* cr) { segment_shadow(cr); });
   art::draw_png(ctx, "graphics/pencil_square.1004.png", 150, 150, [](cairo_t* cr) { pencil_square(cr, 150); });
