@@ -186,7 +186,14 @@ bool PickerWheel::on_touch_(TouchEvent& ev) {
   c.to = -c.index * ROW_HEIGHT;
   c.t0 = e_.now_ms();
   active_ = -1;
-  if (!ticker_.running()) ticker_.start(e_, weak(), [this](double now) { return step_(now); });
+  if (!ticker_.running())
+    ticker_.start(e_, weak(), [this](double now) { return step_(now); }, [this] {
+      for (auto& col : cols_)
+        if (col.snapping) {
+          col.rows->y = col.to;
+          col.snapping = false;
+        }
+    });
   return true;
 }
 

@@ -121,6 +121,19 @@ bool ScrollView::is_moving() const {
   return axes_[0].mode != Mode::Rest || axes_[1].mode != Mode::Rest;
 }
 
+void ScrollView::settle_() {
+  // Taken out of the tree while moving: rest where the motion was headed, within range.
+  for (int a = 0; a < 2; ++a) {
+    Axis& ax = axes_[a];
+    if (ax.mode == Mode::Anim) pos_(a) = ax.to;
+    pos_(a) = std::clamp(pos_(a), lo_(a), 0.0);
+    ax.mode = Mode::Rest;
+    ax.v = 0;
+  }
+  report_stop_ = false;
+  last_step_ = -1;
+}
+
 void ScrollView::send_(const std::string& phase, const TouchEvent& ev) {
   if (!opts_.listener) return;
   auto fn = opts_.listener;  // the listener may replace the options' copy
@@ -255,7 +268,7 @@ void ScrollView::release_(const TouchEvent& ev) {
 void ScrollView::start_ticker_() {
   if (ticker_.running()) return;
   last_step_ = -1;
-  ticker_.start(e_, weak(), [this](double now) { return step_(now); });
+  ticker_.start(e_, weak(), [this](double now) { return step_(now); }, [this] { settle_(); });
 }
 
 bool ScrollView::step_(double now) {

@@ -77,6 +77,7 @@ class ScrollView : public Group {
   void take_over_(const TouchEvent& ev);
   void release_(const TouchEvent& ev);
   bool step_(double now);
+  void settle_();
   void start_ticker_();
   void send_(const std::string& phase, const TouchEvent& ev);
   void send_stopped_();

@@ -21,8 +21,9 @@ class Ticker {
   ~Ticker() { stop(); }
 
   // Runs step(now_ms) every frame until it returns false, the owner goes away or stop().
-  // Starting again replaces the step that ran before.
-  void start(Engine& e, WeakObj owner, std::function<bool(double now_ms)> step);
+  // Starting again replaces the step that ran before. When the owner is taken out of the
+  // tree while still alive, `settle` runs once so that it can put itself at rest.
+  void start(Engine& e, WeakObj owner, std::function<bool(double now_ms)> step, std::function<void()> settle = {});
   void stop();
   bool running() const { return state_ && state_->active; }
 
@@ -31,6 +32,7 @@ class Ticker {
     bool active = true;
     int id = 0;
     std::function<bool(double)> step;
+    std::function<void()> settle;
   };
   std::shared_ptr<State> state_;
 };

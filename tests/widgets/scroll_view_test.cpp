@@ -270,6 +270,29 @@ TEST(ScrollView, GoingAwayWhileMovingIsQuiet) {
     f.d.advance(100);
     EXPECT_EQ(f.e->num_frame_listeners(), 0u);
     EXPECT_EQ(f.count("stopped"), 0);
+    // Put back, it is at rest within its range, and the first tap reaches the content.
+    EXPECT_FALSE(f.view->is_moving());
+    EXPECT_LE(f.offset(), 0);
+    EXPECT_GE(f.offset(), -720);
+    f.root().insert(f.view);
+    int taps = 0;
+    for (auto& r : f.rows)
+      r->on_tap = [&](TapEvent&) {
+        ++taps;
+        return true;
+      };
+    f.d.tap(200, 150);
+    EXPECT_EQ(taps, 1);
+  }
+  {
+    // Taken out while springing back past the top: put back, it rests at the top.
+    ScrollFixture f;
+    f.d.drag({{200, 60}, {200, 260}, {200, 260}}, 600);
+    ASSERT_GT(f.offset(), 0);
+    f.view->remove_self();
+    f.d.advance(50);
+    EXPECT_DOUBLE_EQ(f.offset(), 0);
+    EXPECT_FALSE(f.view->is_moving());
   }
   {
     ScrollFixture f;
@@ -317,5 +340,20 @@ TEST(ScrollView, RubberBandIsGentleAndInvertible) {
     EXPECT_LE(shown, e);
     EXPECT_LT(shown, 280);
     EXPECT_NEAR(scroll_detail::unrubber(shown, 280), e, 1e-6 * (1 + e));
+  }
+}
+
+TEST(ScrollView, ScrollsSidewaysOnlyWhenAllowed) {
+  for (bool disabled : {false, true}) {
+    Fixture f;
+    ScrollViewOptions o;
+    o.width = 200;
+    o.height = 200;
+    o.scrollWidth = 600;
+    o.horizontalScrollDisabled = disabled;
+    auto v = new_scroll_view(*f.e, &f.root(), o);
+    f.d.drag({{150, 100}, {50, 100}, {50, 100}}, 600);
+    EXPECT_DOUBLE_EQ(v->get_content_position().x, disabled ? 0 : -100) << disabled;
+    EXPECT_DOUBLE_EQ(v->get_content_position().y, 0) << disabled;
   }
 }
