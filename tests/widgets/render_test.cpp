@@ -133,3 +133,30 @@ TEST(WidgetPictures, ScrollViewAtBothEnds) {
     EXPECT_TRUE(std::filesystem::exists(file));
   }
 }
+
+TEST(WidgetPictures, ReminderPickerAtFullSize) {
+  // Three wheels (right, centre and left aligned) over a white backing, and a button.
+  Fixture f;
+  backdrop(f.root());
+  auto g = new_group(&f.root());
+  g->x = 240;
+  auto white = new_rect(g.get(), -60, 0, 320, 320);
+  white->anchorX = white->anchorY = 0;
+  white->fill = Color::grey(1);
+  PickerWheelOptions po;
+  po.left = -60;
+  po.top = 0;
+  std::vector<std::string> hours, minutes;
+  for (int i = 1; i <= 12; ++i) hours.push_back(std::to_string(i));
+  for (int i = 0; i < 60; ++i) minutes.push_back((i < 10 ? "0" : "") + std::to_string(i));
+  po.columns = {{hours, "right", 100, 6}, {minutes, "center", 100, 1}, {{"AM", "PM"}, "left", 80, 2}};
+  auto p = new_picker_wheel(*f.e, g.get(), po);
+  PushButtonOptions bo;
+  bo.label = "Accept";
+  bo.x = 100;
+  bo.y = 270;
+  new_push_button(*f.e, g.get(), bo);
+  ASSERT_TRUE(f.d.screenshot("widgets_time_picker.png"));
+  auto v = p->get_values();
+  EXPECT_EQ(v[0].value + ":" + v[1].value + v[2].value, "6:00PM");
+}
