@@ -1,8 +1,8 @@
-// euler-gen: writes the patterns puzzle modules data/euler_3x3_3.json, euler_4x4_4.json and
+// euler-gen-tool: writes the patterns puzzle modules data/euler_3x3_3.json, euler_4x4_4.json and
 // euler_5x5_5.json. Each record is a random Graeco-Latin square with n cells given whose
 // completion the exact solver proves unique. Fixed seeds: a re-run writes the same files.
 //
-// usage: euler-gen [DATA_DIR]   (default: the source tree's data/)
+// usage: euler-gen-tool [DATA_DIR]   (default: the source tree's data/)
 #include <chrono>
 #include <cstdio>
 #include <fstream>

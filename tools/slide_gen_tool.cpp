@@ -1,10 +1,10 @@
-// slide-gen: writes the planning puzzle module data/slide_puzzles.json. For every list it
+// slide-gen-tool: writes the planning puzzle module data/slide_puzzles.json. For every list it
 // lays a random track from the entry to the exit, scrambles the board by sliding blocks
 // backwards, and keeps the layout only when a breadth-first search finds its shortest
 // solution at exactly M moves; the stored moves are that search's solution. Fixed seeds:
 // a re-run writes the same file.
 //
-// usage: slide-gen [DATA_DIR]   (default: the source tree's data/)
+// usage: slide-gen-tool [DATA_DIR]   (default: the source tree's data/)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// wordlists: writes the word lists data/words/condict_4.txt ... condict_9.txt and
+// wordlists-tool: writes the word lists data/words/condict_4.txt ... condict_9.txt and
 // data/words/wordlist_3.txt ... wordlist_14.txt from the SCOWL lists installed by the Debian
 // package scowl (/usr/share/dict/scowl), and copies SCOWL's notice beside them.
 //
@@ -8,7 +8,7 @@
 // family game should not show; a words-game word must have no anagram among the common
 // words, since only the exact word wins. The same SCOWL files give the same lists.
 //
-// usage: wordlists [DATA_DIR [SCOWL_DIR]]
+// usage: wordlists-tool [DATA_DIR [SCOWL_DIR]]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

@@ -242,13 +242,19 @@ TEST(SlideData, EveryRecordMeetsItsConditions) {
       auto t = sg::data::trace_path(*board);
       ASSERT_TRUE(t.complete);
       ASSERT_EQ(static_cast<int>(t.cells.size()) - 2, r.path_length);
+      // D = 0: every block off the completed path is blank. The level lists with D = 1 and 2
+      // leave at least that many track blocks over (the M = 1 list "3x3x1x1" 0 to 3).
+      std::set<std::string> on_path;
+      for (const auto& c : t.cells) on_path.insert(sg::data::cell_key(c.x, c.y));
+      int leftover = 0;
+      for (const auto& [cell, block] : board->puzzle_grid)
+        if (!on_path.count(cell) && block.tile_type != "0000") ++leftover;
       if (key->d == 0) {
-        std::set<std::string> on_path;
-        for (const auto& c : t.cells) on_path.insert(sg::data::cell_key(c.x, c.y));
-        for (const auto& [cell, block] : board->puzzle_grid)
-          if (!on_path.count(cell)) {
-            EXPECT_EQ(block.tile_type, "0000") << cell;
-          }
+        EXPECT_EQ(leftover, 0);
+      } else if (key->m == 1) {
+        EXPECT_LE(leftover, 3);
+      } else {
+        EXPECT_GE(leftover, key->d);
       }
       // Condition 5: no completion in fewer than M moves.
       auto letters = letters_of(*key, r.layout);
