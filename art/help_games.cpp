@@ -60,9 +60,9 @@ void piece(cairo_t* cr, const std::vector<Cell>& cells, double x, double y, doub
 }
 
 // A small curved arrow from a to b showing a move.
-void move_arrow(cairo_t* cr, double ax, double ay, double bx, double by, double bend) {
+void move_arrow(cairo_t* cr, double ax, double ay, double bx, double by, double bend, Rgb colour = INK_BROWN) {
   const double mx = (ax + bx) / 2 - (by - ay) * bend, my = (ay + by) / 2 + (bx - ax) * bend;
-  set_color(cr, INK_BROWN, 0.7);
+  set_color(cr, colour, 0.85);
   cairo_set_line_width(cr, 1.2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   double dash[] = {3, 2.5};
@@ -204,6 +204,7 @@ void spatial(cairo_t* cr) {
   cairo_save(cr);
   cairo_translate(cr, 70, 92);
   cairo_scale(cr, 1.0, 1.15);
+  cairo_new_sub_path(cr);
   cairo_arc(cr, 0, 0, 23, 0, 2 * PI);
   cairo_restore(cr);
   set_color(cr, GREEN, 0.8);
@@ -441,7 +442,9 @@ void block(cairo_t* cr, double x, double y, double s, Track t, uint32_t seed) {
 }
 
 void planning(cairo_t* cr) {
-  const double s = 36, x0 = 36, y0 = 14;
+  // The paragraph and the "prev" button overlap the picture's sides: the board keeps to
+  // the middle.
+  const double s = 30, x0 = 52, y0 = 25;
   auto board = [&](cairo_t* c) { rounded_rect(c, x0 - 6, y0 - 6, 4 * s + 12, 3 * s + 12, 6); };
   soft_shadow(cr, board, 1.5, 2.5, 3, 0.35);
   cairo_save(cr);
@@ -460,14 +463,14 @@ void planning(cairo_t* cr) {
   cairo_rectangle(cr, x0 + 2 * s + 1, y0 + s + 1, s - 2, s - 2);
   set_color(cr, WOOD_DEEP, 0.55);
   cairo_fill(cr);
-  move_arrow(cr, x0 + 2.5 * s, y0 + 2.45 * s, x0 + 2.5 * s, y0 + 1.6 * s, 0.0);
+  move_arrow(cr, x0 + 2.5 * s, y0 + 2.6 * s, x0 + 2.5 * s, y0 + 1.5 * s, 0.0, IVORY);
   // Entry and exit on row 2, the ball waiting at the entry.
-  ball(cr, x0 - 14, y0 + 1.5 * s, 7, rgb255(226, 226, 232));
+  ball(cr, x0 - 13, y0 + 1.5 * s, 6.5, rgb255(226, 226, 232));
   set_color(cr, INK_BROWN, 0.7);
   cairo_set_line_width(cr, 1.2);
-  cairo_move_to(cr, x0 + 4 * s + 10, y0 + 1.5 * s - 6);
-  cairo_line_to(cr, x0 + 4 * s + 18, y0 + 1.5 * s);
-  cairo_line_to(cr, x0 + 4 * s + 10, y0 + 1.5 * s + 6);
+  cairo_move_to(cr, x0 + 4 * s + 7, y0 + 1.5 * s - 5);
+  cairo_line_to(cr, x0 + 4 * s + 13, y0 + 1.5 * s);
+  cairo_line_to(cr, x0 + 4 * s + 7, y0 + 1.5 * s + 5);
   cairo_stroke(cr);
 }
 
@@ -525,7 +528,7 @@ void symbol(cairo_t* cr, double cx, double cy, double r, int shape) {
 void set_card(cairo_t* cr, double x, double y, double w, double h, Rgb col, int shape, int fill, int count,
               uint32_t seed) {
   card(cr, x, y, w, h, seed, CardStyle{IVORY, 4, 0.35, 2.5, 1, 1.8, 0.1});
-  const double r = 8, gap = 22;
+  const double r = 7, gap = 20;
   for (int i = 0; i < count; ++i) {
     const double cy = y + h / 2 + (i - (count - 1) / 2.0) * gap;
     const double cx = x + w / 2;
@@ -558,11 +561,13 @@ void set_card(cairo_t* cr, double x, double y, double w, double h, Rgb col, int 
 }
 
 void sets(cairo_t* cr) {
-  const double w = 50, h = 78, gx = 12, x0 = (190 - 3 * w - 2 * gx) / 2;
+  // The page's paragraph and its "prev" button overlap the picture's sides: the cards keep
+  // to the middle.
+  const double w = 42, h = 72, gx = 8, x0 = 20;
   // Everything different: colour, shape, pattern and number.
-  set_card(cr, x0, 8, w, h, RED, 0, 0, 1, 131);
-  set_card(cr, x0 + w + gx, 8, w, h, GREEN, 1, 1, 2, 132);
-  set_card(cr, x0 + 2 * (w + gx), 8, w, h, PURPLE, 2, 2, 3, 133);
+  set_card(cr, x0, 18, w, h, RED, 0, 0, 1, 131);
+  set_card(cr, x0 + w + gx, 18, w, h, GREEN, 1, 1, 2, 132);
+  set_card(cr, x0 + 2 * (w + gx), 18, w, h, PURPLE, 2, 2, 3, 133);
   // Same colour, shape and pattern; different numbers.
   set_card(cr, x0, 100, w, h, BLUE, 0, 1, 1, 134);
   set_card(cr, x0 + w + gx, 100, w, h, BLUE, 0, 1, 2, 135);

@@ -236,8 +236,6 @@ class Instructions : public eng::Scene {
     auto g = eng::new_group(front_.get());
     g->name = "g_general";
     auto photo = eng::new_image(g.get(), "graphics/ilse_and_runa.jpg", 144, 100);
-    photo->anchorX = 0;
-    photo->anchorY = 0;
     photo->x = -135;
     photo->y = -60;
 
@@ -353,21 +351,20 @@ class Instructions : public eng::Scene {
     t.color = INK;
   }
 
-  // One line starting at x, centred on y.
+  // One line centred on (x, y).
   static std::shared_ptr<eng::Text> line(eng::Group& g, const std::string& text, const std::string& font, double size,
                                          double x, double y) {
     auto t = eng::new_text(&g, text, font, size);
-    t->anchorX = 0;
     t->x = x;
     t->y = y;
     t->color = INK;
     return t;
   }
 
-  // The small "rate!" / "games" button, its left edge at x.
+  // The small "rate!" / "games" button, centred on (x, y).
   static eng::GroupPtr make_link_button(eng::Group& parent, App& a, const std::string& label, double x, double y) {
     auto b = eng::new_group(&parent);
-    b->x = x + 25;
+    b->x = x;
     b->y = y;
     auto bg = eng::new_image(b.get(), "graphics/mainmenu/button_bg2.png", 50, 20);
     bg->alpha = 0.66;
