@@ -1,9 +1,14 @@
 #include "app/scenes.h"
 
+#include "menus/instructions.h"
+#include "menus/mm_badges.h"
+
 namespace sg {
 
 void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene("mainmenu", [] { return make_placeholder_menu(); });
+  scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
+  scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
 }
 
 }  // namespace sg
