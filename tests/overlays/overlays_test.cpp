@@ -420,12 +420,3 @@ TEST_F(Overlays, Pictures) {
 }
 
 }  // namespace
-namespace {
-TEST_F(Overlays, Debug) {
-  launch();
-  open_help("all");
-  tap("next_btn");
-  for (int i = 0; i < 12; ++i) { driver->advance(100);
-  fprintf(stderr, "t %d x %f ov %s\n", i, find("g_shapes")->x, engine->scenes().overlay_name().c_str()); }
-}
-}
