@@ -2,16 +2,20 @@
 
 #include "app/fakescreen.h"
 
+#include "games/placeholder_game.h"
 #include "menus/instructions.h"
+#include "menus/mainmenu.h"
 #include "menus/mm_badges.h"
 
 namespace sg {
 
 void register_scenes(eng::SceneManager& scenes) {
-  scenes.register_scene("mainmenu", [] { return make_placeholder_menu(); });
+  scenes.register_scene(MAINMENU_SCENE, [] { return make_mainmenu(); });
   scenes.register_scene("fakescreen", [] { return make_fakescreen(); });
   scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
+  // Last: a stand-in for every game whose scene is not registered above.
+  register_placeholder_games(scenes);
 }
 
 }  // namespace sg

@@ -6,7 +6,4 @@ namespace sg {
 
 void register_scenes(eng::SceneManager& scenes);
 
-// The main menu's stand-in: its background only.
-std::unique_ptr<eng::Scene> make_placeholder_menu();
-
 }  // namespace sg
