@@ -38,7 +38,7 @@ std::shared_ptr<eng::Group> dialog_button(eng::Group& parent, const std::string&
   img->alpha = 0.5;
   img->name = name + "_plate";
   auto t = eng::new_text(b.get(), label, app().scene_state.font_HNUL, 18);
-  t->color = BROWN;
+  t->color = eng::Color::rgb255(58, 38, 26);
   t->name = name + "_label";
   return b;
 }

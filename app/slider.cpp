@@ -112,7 +112,7 @@ std::shared_ptr<Slider> make_slider(int value, const std::string& gametype, cons
   s->number = eng::new_text(s->puck.get(), "", a.scene_state.font_HNUL, a.device.isAndroid ? 18 : 15);
   s->number->name = "puck_number";
   s->number->y = -24;
-  s->number->color = eng::Color::rgb255(92, 64, 45);
+  s->number->color = eng::Color::rgb255(58, 38, 26);
 
   Slider* raw = s.get();  // the slider owns the puck, so the handler never outlives it
   s->puck->on_touch = [raw](eng::TouchEvent& ev) { return raw->on_puck_touch(ev); };

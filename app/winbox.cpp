@@ -17,6 +17,7 @@ using nlohmann::json;
 namespace {
 
 const eng::Color BROWN = eng::Color::rgb255(92, 64, 45);
+const eng::Color DARK_BROWN = eng::Color::rgb255(58, 38, 26);  // thin labels on plates
 
 bool is_true(const json& result, const char* key) {
   auto it = result.find(key);
@@ -198,7 +199,7 @@ std::shared_ptr<eng::Group> plate_button(eng::Group& parent, const std::string& 
   img->alpha = 0.5;
   img->name = name + "_plate";
   auto t = eng::new_text(b.get(), label, app().scene_state.font_HNUL, 16);
-  t->color = BROWN;
+  t->color = DARK_BROWN;
   t->name = name + "_label";
   return b;
 }
@@ -325,22 +326,22 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
 
   auto stamp = eng::new_group(front.get());
   stamp->name = "stamp";
-  stamp->x = -165;
-  stamp->y = 58;
+  stamp->x = -175;
+  stamp->y = 74;
   stamp->isVisible = false;
   eng::new_image(stamp.get(), "graphics/stamp_sil.200.png", 50, 50)->name = "stamp_image";
   auto count_line = eng::new_text(stamp.get(), "", s.font_HN, 12);
   count_line->name = "stamp_count";
   count_line->color = BROWN;
-  count_line->y = 36;
+  count_line->y = 33;
   auto completed = eng::new_text(stamp.get(), "completed", s.font_HN, 12);
   completed->name = "stamp_completed";
   completed->color = BROWN;
-  completed->y = 50;
+  completed->y = 45;
 
   auto title = eng::new_group(front.get());
   title->name = "winbox_title";
-  title->y = -100;
+  title->y = -108;  // stays on the screen with the arrow when minimised
   std::string title_text = gamename;
   bool raised_two = false;
   if (gamename == "wordshapes") title_text = "words", raised_two = true;
@@ -437,6 +438,8 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
     stamp->isVisible = true;
     fl4->isVisible = true;
     menu->x = 0;
+    // The hints make room for the stamp at the lower left.
+    hint1->x = hint2->x = 20;
   }
 
   // 9. Into the front group.
