@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/audio.h"
 #include "app/catalog.h"
 #include "app/state_files.h"
 #include "menus/mainmenu.h"
@@ -348,6 +349,28 @@ TEST(MainMenu, MedalFromTheLatestBadge) {
   EXPECT_EQ(ty->path, "graphics/medals/medal_sets.40.png");
   EXPECT_DOUBLE_EQ(l.menu->medal()->x, 0.4 * 140 - 16);
   EXPECT_DOUBLE_EQ(l.menu->medal()->y, 320 - 60);
+}
+
+TEST(MainMenu, LogoOpensAt1200AndNumbersCycleBackToPlus) {
+  Launch l(480, 320, menutest::played_storage(2));
+  ASSERT_TRUE(l.menu->logo_sprite());
+  EXPECT_EQ(l.menu->logo_sprite()->sequence(), "open");
+  EXPECT_FALSE(l.menu->logo_sprite()->is_playing());
+  l.at(1200 + FRAME);
+  EXPECT_TRUE(l.menu->logo_sprite()->is_playing());
+  eng::Group* ops = l.icon_of("numbers");
+  ASSERT_TRUE(ops);
+  l.engine->dispatch_tap(*ops);
+  EXPECT_EQ(l.plays_of("sound/scribble.mp3"), 1);
+  EXPECT_EQ(l.audio().plays.back().channel, sg::QUIET4_CHANNEL);
+  l.engine->advance(225);  // mid-way: multiply on its way in
+  EXPECT_GT(ops->find("multiply")->alpha, 0);
+  EXPECT_LT(ops->find("plus")->alpha, 0.01);
+  l.engine->advance(600);
+  EXPECT_DOUBLE_EQ(ops->find("plus")->alpha, 1);
+  EXPECT_DOUBLE_EQ(ops->find("plus_sh")->alpha, 0.7);
+  for (const char* n : {"minus", "multiply", "divide", "equals", "minus_sh", "equals_sh"})
+    EXPECT_DOUBLE_EQ(ops->find(n)->alpha, 0) << n;
 }
 
 TEST(MainMenu, SettingsTappedTwiceInOneSecondCountsOnce) {
