@@ -1,0 +1,538 @@
+#include "games/gamescreen_tangram.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/app.h"
+#include "app/audio.h"
+#include "app/game.h"
+#include "app/util.h"
+#include "app/winbox.h"
+#include "engine/log.h"
+
+namespace sg {
+
+// ---- layout rules ----
+
+std::vector<TangramCell> tangram_cells(int rows, int cols, double s) {
+  std::vector<TangramCell> cells;
+  if (rows < 1 || cols < 1) return cells;
+  cells.reserve(static_cast<size_t>(rows * cols));
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) {
+      TangramCell c;
+      c.i = i;
+      c.j = j;
+      c.x = CX - cols * s / 2 - s / 2 + j * s;
+      c.y = CY - rows * s / 2 - s / 2 + i * s;
+      cells.push_back(std::move(c));
+    }
+  return cells;
+}
+
+TangramBounds tangram_bounds(const std::vector<TangramCell>& cells, double s) {
+  TangramBounds b;
+  if (cells.empty()) return b;
+  b.min_x = b.max_x = cells.front().x;
+  b.min_y = b.max_y = cells.front().y;
+  for (const TangramCell& c : cells) {
+    b.min_x = std::min(b.min_x, c.x);
+    b.min_y = std::min(b.min_y, c.y);
+    b.max_x = std::max(b.max_x, c.x);
+    b.max_y = std::max(b.max_y, c.y);
+  }
+  b.max_x += s;
+  b.max_y += s;
+  return b;
+}
+
+std::string border_code(const Piece& piece, const Cell& cell) {
+  std::string code;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      const Cell n{cell[0] + dr, cell[1] + dc};
+      const bool same = (dr == 0 && dc == 0) || std::find(piece.begin(), piece.end(), n) != piece.end();
+      code += same ? '1' : '0';
+    }
+  return code;
+}
+
+std::string border_image(const std::string& code) { return "graphics/shade/" + code + ".30.png"; }
+
+namespace {
+
+int piece_height(const Piece& p) {
+  if (p.empty()) return 0;
+  int lo = p.front()[0], hi = p.front()[0];
+  for (const Cell& c : p) {
+    lo = std::min(lo, c[0]);
+    hi = std::max(hi, c[0]);
+  }
+  return hi - lo;
+}
+
+}  // namespace
+
+PieceSet order_pieces_by_height(const PieceSet& set) {
+  PieceSet order = copy(set);
+  for (size_t i = 0; i < order.size(); ++i) {
+    size_t least = i;
+    for (size_t k = i + 1; k < order.size(); ++k)
+      if (piece_height(order[k]) < piece_height(order[least])) least = k;
+    std::swap(order[i], order[least]);
+  }
+  return reverse(order);
+}
+
+std::vector<eng::Point> tray_slots(int n, int rows, int cols, double s) {
+  const double W = cols * s / 2, H = rows * s / 2;
+  const double L = CX - 1.65 * s - W;
+  const double R1 = CX + 1.65 * s + W, R2 = CX + 1.75 * s + W, R3 = CX + 2 * s + W;
+  const eng::Point below{CX, CY + s + H}, above{CX, CY - 1.5 * s - H};
+  std::vector<eng::Point> eight = {{L, CY - 1.2 * H},  {L, CY},  {L, CY + 1.2 * H}, {R3, CY - 1.2 * H},
+                                   {R3, CY},           {R3, CY + 1.2 * H}, below, above};
+  std::vector<eng::Point> nine(eight.begin(), eight.begin() + 6);
+  nine.push_back({CX - 2 * s, CY + s + H});
+  nine.push_back({CX + 2 * s, CY + s + H});
+  nine.push_back(above);
+  switch (n) {
+    case 0: return {};
+    case 1: return {{L, CY - H}};
+    case 2: return {{L, CY - H}, {L, CY + H}};
+    case 3: return {{L, CY - H}, {L, CY + H}, {R1, CY}};
+    case 4: return {{L, CY - H}, {L, CY + H}, {R1, CY - H}, {R1, CY + H}};
+    case 5: return {{L, CY - H}, {L, CY + H}, {R1, CY - H}, {R1, CY + H}, below};
+    case 6: return {{L, CY - H}, {L, CY + H}, {R2, CY - H}, {R2, CY + H}, below, above};
+    case 7: return {{L, CY - H}, {L, CY + H}, {R2, CY - 1.2 * H}, {R2, CY}, {R2, CY + 1.2 * H}, below, above};
+    case 8: return eight;
+    case 9: return nine;
+    default: {
+      std::vector<eng::Point> ten(nine.begin(), nine.begin() + 8);
+      ten.push_back({CX - 2 * s, CY - 1.5 * s - H});
+      ten.push_back({CX + 2 * s, CY - 1.5 * s - H});
+      return ten;
+    }
+  }
+}
+
+bool boxes_overlap(const TangramBox& a, const TangramBox& b, double s) {
+  return a.left(s) <= b.right(s) && b.left(s) <= a.right(s) && a.top(s) <= b.bottom(s) && b.top(s) <= a.bottom(s);
+}
+
+void hold_in_content(TangramBox& box, double s) {
+  // The left and top tests look at the box's edge, not at its top-left cell's centre, so
+  // that no part of a piece starts beyond the screen.
+  if (box.left(s) < 0)
+    box.x = s / 2 + 5;
+  else if (box.x + box.w >= DW)
+    box.x = DW - box.w - 5;
+  if (box.top(s) < 0)
+    box.y = s / 2;
+  else if (box.y + box.h >= DH)
+    box.y = DH - box.h + s / 2;
+}
+
+void spread_boxes(std::vector<TangramBox>& boxes, double s) {
+  const double d = 1.4 * s;
+  auto overlaps = [&](size_t k) {
+    for (size_t o = 0; o < boxes.size(); ++o)
+      if (o != k && boxes_overlap(boxes[k], boxes[o], s)) return true;
+    return false;
+  };
+  // Each move is relative to the last: right, far left, back right and down, far up, back.
+  const eng::Point moves[] = {{d, 0}, {-2 * d, 0}, {d, d}, {0, -2 * d}, {0, d}};
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    for (const eng::Point& m : moves) {
+      if (!overlaps(k)) break;
+      boxes[k].x += m.x;
+      boxes[k].y += m.y;
+    }
+    hold_in_content(boxes[k], s);
+  }
+}
+
+std::optional<size_t> snap_cell(const std::vector<TangramCell>& cells, const TangramBounds& b,
+                                const TangramBox& box, double s) {
+  const double h = s / 2;
+  if (!(box.x >= b.min_x - h && box.y >= b.min_y - h && box.x + box.w <= b.max_x + h && box.y + box.h <= b.max_y + h))
+    return std::nullopt;
+  for (size_t k = 0; k < cells.size(); ++k)
+    if (std::abs(box.x - cells[k].x) <= h && std::abs(box.y - cells[k].y) <= h) return k;
+  return std::nullopt;
+}
+
+bool board_filled(const std::vector<TangramCell>& cells) {
+  if (cells.empty()) return false;
+  return std::all_of(cells.begin(), cells.end(), [](const TangramCell& c) { return c.filled.size() == 1; });
+}
+
+// ---- the scene ----
+
+GamescreenTangram::GamescreenTangram() = default;
+GamescreenTangram::~GamescreenTangram() = default;
+
+eng::TimerHandle GamescreenTangram::after(double ms, std::function<void()> fn) {
+  std::weak_ptr<int> life = life_;
+  auto h = engine().after(
+      ms,
+      [life, fn = std::move(fn)] {
+        if (!life.expired()) fn();
+      },
+      1, view_ptr());
+  timers_.push_back(h);
+  return h;
+}
+
+eng::TransitionHandle GamescreenTangram::to(const eng::ObjPtr& obj, eng::Tween tw) {
+  if (tw.on_complete) {
+    std::weak_ptr<int> life = life_;
+    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
+      if (!life.expired()) fn();
+    };
+  }
+  auto h = engine().to(obj, std::move(tw));
+  transitions_.push_back(h);
+  return h;
+}
+
+void GamescreenTangram::create(const nlohmann::json&) {
+  refresh_settings();
+  App& a = app();
+  bg_ = eng::new_group(&view());
+  bg_->name = "tangram_background";
+  frame_ = eng::new_group(&view());
+  frame_->name = "tangram_frame";
+  shadows_layer_ = eng::new_group(&view());
+  shadows_layer_->name = "tangram_shadows";
+  pieces_layer_ = eng::new_group(&view());
+  pieces_layer_->name = "tangram_pieces";
+  front_ = eng::new_group(&view());
+  front_->name = "front";
+  build_background();
+
+  level_ = current_level(TANGRAM_GAME);
+  a.G.sgTANGRAM_GAMES += 1;
+  const ShapesLevel lv = shapes_level(level_);
+  rows_ = lv.rows;
+  cols_ = lv.cols;
+  num_fixed_ = lv.fixed;
+  min_size_ = shapes_min_size(lv, a.G.sgTANGRAM_GAMES, a.random());
+
+  cells_ = tangram_cells(rows_, cols_);
+  bounds_ = tangram_bounds(cells_);
+  build_frame();
+
+  SceneState& st = a.scene_state;
+  piece_set_ = generate_pieces(rows_, cols_, min_size_, a.random(), st.REMEMBER_pieces, st.REMEMBER_pieces_count,
+                               st.REMEMBER_pieces_max);
+  lay_out_pieces(num_fixed_);
+
+  add_crane();
+  add_home_button(*front_, nlohmann::json{{"gamename", TANGRAM_GAME}});
+  std::weak_ptr<int> life = life_;
+  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
+    if (life.expired()) return true;
+    return pass();
+  });
+}
+
+void GamescreenTangram::show(eng::Phase phase, const nlohmann::json&) {
+  if (phase == eng::Phase::Did) enter_scene(TANGRAM_GAME, *front_);
+}
+
+void GamescreenTangram::hide(eng::Phase phase) {
+  if (phase == eng::Phase::Will) exit_scene(timers_, transitions_);
+}
+
+void GamescreenTangram::build_background() {
+  const App& a = app();
+  auto mat = eng::new_image(bg_.get(), "graphics/bamboo_mat.380.jpg", a.G.bgX, a.G.bgY2);
+  auto shadow = eng::new_image(bg_.get(), "graphics/paper_shadow.330.png", 484, 330);
+  auto paper = eng::new_image(bg_.get(), "graphics/paper_bg.278.jpg", 430, 278);
+  for (const auto& o : {mat, shadow, paper}) {
+    o->x = CX;
+    o->y = CY;
+  }
+}
+
+void GamescreenTangram::build_frame() {
+  const double s = TANGRAM_S, w = cols_ * s, h = rows_ * s;
+  auto grey = eng::new_rect(frame_.get(), CX, CY, w, h);
+  grey->name = "tangram_frame_fill";
+  grey->fill = eng::Color::rgb255(100, 100, 100);
+  grey->alpha = 0;
+  eng::Tween fade;
+  fade.alpha = 0.1;
+  fade.time = 500;
+  fade.delay = 1000;
+  to(grey, fade);
+  for (double k : {1.0, 1.02}) {
+    auto pencil = eng::new_image(frame_.get(), TANGRAM_PENCIL, w * k, h * k);
+    pencil->name = "tangram_frame_pencil";
+    pencil->x = CX;
+    pencil->y = CY;
+    pencil->alpha = 0;
+    eng::Tween in;
+    in.alpha = 1;
+    in.time = 500;
+    in.delay = 500;
+    to(pencil, in);
+  }
+}
+
+void GamescreenTangram::build_piece(TangramPiece& p, const Piece& cells) {
+  const double s = TANGRAM_S;
+  p.cells = cells;
+  p.minr = p.maxr = cells.front()[0];
+  p.minc = p.maxc = cells.front()[1];
+  for (const Cell& c : cells) {
+    p.minr = std::min(p.minr, c[0]);
+    p.maxr = std::max(p.maxr, c[0]);
+    p.minc = std::min(p.minc, c[1]);
+    p.maxc = std::max(p.maxc, c[1]);
+  }
+  p._width = s * (p.maxc - p.minc + 1);
+  p._height = s * (p.maxr - p.minr + 1);
+  p.group = eng::new_group(pieces_layer_.get());
+  p.group->name = "tangram_piece_" + std::to_string(p.num);
+  p.shadow = eng::new_group(shadows_layer_.get());
+  p.shadow->name = "tangram_shadow_" + std::to_string(p.num);
+  p.shadow->alpha = 0.5;
+
+  const int index = p.num - 1;
+  std::weak_ptr<int> life = life_;
+  for (const Cell& c : cells) {
+    TangramSegment seg;
+    seg.r = c[0] - p.minr;
+    seg.c = c[1] - p.minc;
+    const double ox = s * seg.c, oy = s * seg.r;
+    seg.group = eng::new_group(p.group.get());
+    seg.group->name = "tangram_segment";
+    seg.group->x = ox;
+    seg.group->y = oy;
+    seg.sbg1 = eng::new_image(seg.group.get(), TANGRAM_JADE, s, s);
+    seg.sbg1b = eng::new_image(seg.group.get(), TANGRAM_IVORY, s, s);
+    seg.sbg1b->isVisible = false;
+    seg.flash = eng::new_rect(seg.group.get(), 0, 0, s, s);
+    seg.flash->name = "tangram_flash";
+    seg.flash->fill = eng::Color{1, 1, 1, 1};
+    seg.flash->alpha = 0;
+    seg.code = border_code(cells, c);
+    seg.border = eng::new_image(seg.group.get(), border_image(seg.code), s, s);
+    seg.group->on_touch = [this, life, index](eng::TouchEvent& ev) {
+      if (life.expired()) return true;
+      return drag_piece(index, ev);
+    };
+    auto sh = eng::new_image(p.shadow.get(), TANGRAM_SHADOW, s + 8, s + 8);
+    sh->x = ox;
+    sh->y = oy;
+    p.segments.push_back(std::move(seg));
+  }
+}
+
+void GamescreenTangram::place_shadow(TangramPiece& p) {
+  p.shadow->x = p.group->x + 1.5;
+  p.shadow->y = p.group->y + 1.5;
+}
+
+void GamescreenTangram::lay_out_pieces(int num_fixed) {
+  const PieceSet order = order_pieces_by_height(piece_set_);
+  const int n = static_cast<int>(order.size());
+  pieces_.clear();
+  pieces_.resize(order.size());
+  const std::vector<eng::Point> slots = tray_slots(n, rows_, cols_);
+  std::vector<TangramBox> boxes;
+  for (int k = 1; k <= n; ++k) {
+    TangramPiece& p = pieces_[static_cast<size_t>(k - 1)];
+    p.num = k;
+    if (order[static_cast<size_t>(k - 1)].empty()) {
+      eng::log_line("Shapes: an empty piece in the piece set");
+      p.group = eng::new_group(pieces_layer_.get());
+      p.shadow = eng::new_group(shadows_layer_.get());
+      boxes.push_back({});
+      continue;
+    }
+    build_piece(p, order[static_cast<size_t>(k - 1)]);
+    const eng::Point slot = slots[static_cast<size_t>((k - 1) % static_cast<int>(slots.size()))];
+    TangramBox b{slot.x - p._width / 2 + TANGRAM_S / 2, slot.y - p._height / 2 + TANGRAM_S / 2, p._width, p._height};
+    hold_in_content(b);
+    boxes.push_back(b);
+  }
+  spread_boxes(boxes);
+  for (size_t k = 0; k < pieces_.size(); ++k) {
+    pieces_[k].group->x = boxes[k].x;
+    pieces_[k].group->y = boxes[k].y;
+    place_shadow(pieces_[k]);
+  }
+  for (int f = 0; f < num_fixed; ++f) {
+    TangramPiece* best = nullptr;
+    for (TangramPiece& p : pieces_)
+      if (!p.fixed && !p.cells.empty() && (!best || p.x() - p.y() > best->x() - best->y())) best = &p;
+    if (!best) break;
+    fix_piece(*best);
+  }
+}
+
+void GamescreenTangram::fix_piece(TangramPiece& p) {
+  const TangramCell& home = cells_[static_cast<size_t>((p.minr - 1) * cols_ + (p.minc - 1))];
+  p.group->x = home.x;
+  p.group->y = home.y;
+  place_shadow(p);
+  p.fixed = true;
+  for (TangramSegment& seg : p.segments) {
+    seg.group->on_touch = [](eng::TouchEvent& e) { return do_nothing(e); };
+    seg.sbg1->isVisible = false;
+    seg.sbg1b->isVisible = true;
+  }
+  for (const Cell& c : p.cells) cells_[static_cast<size_t>((c[0] - 1) * cols_ + (c[1] - 1))].filled.push_back(p.num);
+}
+
+void GamescreenTangram::add_crane() {
+  auto crane = eng::new_group(pieces_layer_.get());
+  crane->name = "tangram_crane";
+  crane->x = CX + 180;
+  crane->y = CY - 120;
+  const std::vector<int> frames = srange(1, 31);
+  eng::SpriteSequence rock{"rock", frames, 1000, 1};
+  crane_shadow_ = eng::new_sprite(crane.get(), {"graphics/cranesh_sha.sprite.200.png", 119, 98, 31, 833, 490}, {rock},
+                                  119, 98);
+  crane_shadow_->x = -6;
+  crane_shadow_->y = 25;
+  crane_shadow_->set_sequence("rock");
+  crane_ = eng::new_sprite(crane.get(), {"graphics/crane.sprite.200.png", 129, 107, 31, 903, 535}, {rock}, 129, 107);
+  crane_->name = "tangram_crane_sprite";
+  crane_->set_sequence("rock");
+  std::weak_ptr<int> life = life_;
+  crane_->on_tap = [this, life](eng::TapEvent&) {
+    if (life.expired()) return true;
+    for (eng::Sprite* sp : {crane_.get(), crane_shadow_.get()}) {
+      sp->set_sequence("rock");
+      sp->play();
+    }
+    return true;
+  };
+}
+
+bool GamescreenTangram::drag_piece(int index, eng::TouchEvent& ev) {
+  if (index < 0 || index >= static_cast<int>(pieces_.size())) return true;
+  TangramPiece& p = pieces_[static_cast<size_t>(index)];
+  const double s = TANGRAM_S;
+  if (ev.phase == "began") {
+    if (lock_ || p.fixed) return true;
+    p.markx = p.group->x;
+    p.marky = p.group->y;
+    p.isFocus = true;
+    engine().set_focus(ev.target);
+    p.group->to_front();
+    for (TangramCell& c : cells_) std::erase(c.filled, p.num);
+  } else if (p.isFocus && ev.phase == "moved") {
+    eng::Engine& e = engine();
+    const double left = e.screen_origin_x(), top = e.screen_origin_y();
+    double x = p.markx + (ev.x - ev.xStart), y = p.marky + (ev.y - ev.yStart);
+    x = std::max(x, left + s / 2);
+    x = std::min(x, left + e.actual_content_width() - p._width + s / 2);
+    y = std::max(y, top + s / 2);
+    y = std::min(y, top + e.actual_content_height() - p._height + s / 2);
+    p.group->x = x;
+    p.group->y = y;
+    place_shadow(p);
+  } else if (p.isFocus && ev.phase == "ended") {
+    p.isFocus = false;
+    engine().set_focus(nullptr);
+    release_piece(p);
+  } else if (p.isFocus && ev.phase == "cancelled") {
+    p.isFocus = false;
+    engine().set_focus(nullptr);
+  }
+  return true;
+}
+
+void GamescreenTangram::release_piece(TangramPiece& p) {
+  if (auto k = snap_cell(cells_, bounds_, p.box())) {
+    const TangramCell& cell = cells_[*k];
+    p.group->x = cell.x;
+    p.group->y = cell.y;
+    app().audio().play(TANGRAM_PLOP);
+    for (const TangramSegment& seg : p.segments) {
+      const int i = cell.i + seg.r, j = cell.j + seg.c;
+      if (i < 1 || i > rows_ || j < 1 || j > cols_) continue;  // never: the box lies inside the frame
+      cells_[static_cast<size_t>((i - 1) * cols_ + (j - 1))].filled.push_back(p.num);
+    }
+  }
+  place_shadow(p);
+  check_board_filled();
+}
+
+void GamescreenTangram::check_board_filled() {
+  if (lock_ || !board_filled(cells_)) return;
+  lock_ = true;
+  flash();
+  finish(false, TANGRAM_WIN_DELAY_MS);
+}
+
+void GamescreenTangram::flash() {
+  app().audio().play(TANGRAM_SUCCESS, QUIET5_CHANNEL);
+  Random& rng = app().random();
+  for (TangramPiece& p : pieces_) {
+    const double wait = rng.integer(1, TANGRAM_FLASH_MAX_WAIT_MS);
+    std::vector<std::weak_ptr<eng::Rect>> squares;
+    for (const TangramSegment& seg : p.segments) squares.push_back(seg.flash);
+    after(wait, [this, squares] {
+      for (const auto& w : squares) {
+        auto sq = w.lock();
+        if (!sq) continue;
+        eng::Tween up;
+        up.alpha = 1;
+        up.time = TANGRAM_FLASH_FADE_MS;
+        std::weak_ptr<eng::Rect> ws = sq;
+        up.on_complete = [this, ws] {
+          if (auto q = ws.lock()) {
+            eng::Tween down;
+            down.alpha = 0;
+            down.time = TANGRAM_FLASH_FADE_MS;
+            to(q, down);
+          }
+        };
+        to(sq, up);
+      }
+    });
+  }
+}
+
+void GamescreenTangram::finish(bool passed, double delay_ms) {
+  if (finished_) return;
+  finished_ = true;
+  nlohmann::json result{{"gamename", TANGRAM_GAME}};
+  if (passed) result["pass"] = true;
+  after(delay_ms, [this, result] {
+    ++num_do_win_;
+    do_win(*front_, result);
+  });
+}
+
+bool GamescreenTangram::pass() {
+  if (lock_) return true;
+  lock_ = true;
+  for (TangramPiece& p : pieces_) {
+    if (p.fixed || p.cells.empty()) continue;
+    p.group->to_front();
+    const TangramCell& home = cells_[static_cast<size_t>((p.minr - 1) * cols_ + (p.minc - 1))];
+    eng::Tween gx, gy, sx, sy;
+    gx.x = home.x;
+    gy.y = home.y;
+    sx.x = home.x + 1.5;
+    sy.y = home.y + 1.5;
+    for (eng::Tween* t : {&gx, &gy, &sx, &sy}) t->time = TANGRAM_GLIDE_MS;
+    to(p.group, gx);
+    to(p.group, gy);
+    to(p.shadow, sx);
+    to(p.shadow, sy);
+  }
+  after(TANGRAM_PASS_FLASH_MS, [this] { flash(); });
+  finish(true, TANGRAM_PASS_WIN_MS);
+  return true;
+}
+
+std::unique_ptr<eng::Scene> make_gamescreen_tangram() { return std::make_unique<GamescreenTangram>(); }
+
+}  // namespace sg
