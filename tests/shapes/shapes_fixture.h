@@ -1,0 +1,169 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the shapes game as a user
+// would: touches at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/catalog.h"
+#include "app/config.h"
+#include "app/game.h"
+#include "app/main.h"
+#include "app/state_files.h"
+#include "engine/headless.h"
+#include "engine/services_test.h"
+#include "games/gamescreen_tangram.h"
+
+namespace shapestest {
+
+using namespace eng::testing;
+using nlohmann::json;
+
+constexpr double FRAME = 1000.0 / 60;
+
+// General settings of an app launched before, every game played once (so no help page
+// opens by itself), with the pass confirmation as given.
+inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) {
+  auto st = std::make_shared<MemoryStorage>();
+  json g = sg::default_general("5.3");
+  g["num_plays"] = 3;
+  g["rated"] = true;
+  g["confirm_pass"] = confirm_pass;
+  json per = json::object();
+  for (const auto& game : sg::ALL_GAMES) per[game] = 1;
+  g["num_plays_per_game"] = per;
+  st->files[sg::GENERAL_FILE] = g.dump();
+  return st;
+}
+
+class Shapes {
+ public:
+  explicit Shapes(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr) {
+    storage = st ? st : played_storage();
+    services = make_test_services();
+    services.storage = storage;
+    eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
+    cfg.window_w = window_w;
+    cfg.window_h = window_h;
+    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
+    engine = eng::Engine::create_headless(cfg, services);
+    app = &sg::start_app(*engine);
+    d = std::make_unique<Driver>(*engine);
+    engine->advance(1);
+  }
+  ~Shapes() {
+    d.reset();
+    sg::reset_app();
+    engine.reset();
+  }
+
+  void set_level(int level, bool workout = false) {
+    sg::update_game(app->storage(), [&](json& g) {
+      g[workout ? "wo_diff" : "pr_diff"]["shapes"] = level;
+    });
+    if (workout) {
+      app->scene_state.workout = {"shapes", "patterns", "spatial", "memory"};
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+  // Enters the shapes game with no effect and waits for its show "did"; returns the
+  // clock time of its create.
+  double enter(int level, uint64_t seed = 7) {
+    set_level(level);
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    const double t = engine->now_ms();
+    engine->scenes().go_to(sg::TANGRAM_SCENE);
+    engine->advance(FRAME);
+    return t;
+  }
+  sg::GamescreenTangram* game() {
+    return dynamic_cast<sg::GamescreenTangram*>(engine->scenes().get(sg::TANGRAM_SCENE));
+  }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+
+  // A content point on the piece where a touch reaches it first (not under another piece
+  // or a button); {-1, -1} when there is none.
+  eng::Point grip(const sg::TangramPiece& p) {
+    for (const auto& seg : p.segments) {
+      eng::Point c = seg.group->local_to_content({0, 0});
+      auto hits = engine->hit_test(c.x, c.y);
+      if (!hits.empty() && hits.front() == seg.group.get()) return c;
+    }
+    return {-1, -1};
+  }
+  // Drags the piece so that its position (the centre of its box's top-left cell) moves
+  // to (x, y), in a few moves; `release` false ends the touch as cancelled.
+  void drag_to(sg::TangramPiece& p, double x, double y, bool release = true) {
+    eng::Point g = grip(p);
+    ASSERT_GE(g.x, 0) << "piece " << p.num << " cannot be reached";
+    const double dx = x - p.x(), dy = y - p.y();
+    d->touch("began", g.x, g.y);
+    for (int k = 1; k <= 4; ++k) {
+      d->advance(FRAME);
+      d->touch("moved", g.x + dx * k / 4, g.y + dy * k / 4);
+    }
+    d->touch(release ? "ended" : "cancelled", g.x + dx, g.y + dy);
+  }
+  // The home of a piece: the centre of the cell (minr, minc).
+  eng::Point home(const sg::TangramPiece& p) {
+    const auto& c = game()->cells()[static_cast<size_t>((p.minr - 1) * game()->cols() + (p.minc - 1))];
+    return {c.x, c.y};
+  }
+  // Drags every loose piece home, the last one left out when `all_but_last`.
+  void solve(bool all_but_last = false) {
+    auto& ps = game()->pieces();
+    std::vector<sg::TangramPiece*> loose;
+    for (auto& p : ps)
+      if (!p.fixed) loose.push_back(&p);
+    if (all_but_last && !loose.empty()) loose.pop_back();
+    for (auto* p : loose) {
+      eng::Point h = home(*p);
+      drag_to(*p, h.x, h.y);
+    }
+  }
+  double max_flash_alpha() {
+    double m = 0;
+    for (auto& p : game()->pieces())
+      for (auto& s : p.segments) m = std::max(m, s.flash->alpha);
+    return m;
+  }
+  eng::testing::FakeAudio& audio() { return *std::static_pointer_cast<FakeAudio>(services.audio); }
+  int plays_of(const std::string& path) {
+    int n = 0;
+    for (const auto& p : audio().plays)
+      if (p.path == path) ++n;
+    return n;
+  }
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+
+  std::shared_ptr<MemoryStorage> storage;
+  eng::Services services;
+  std::unique_ptr<eng::Engine> engine;
+  sg::App* app = nullptr;
+  std::unique_ptr<Driver> d;
+};
+
+}  // namespace shapestest
