@@ -101,13 +101,16 @@ class Shapes {
     d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 
-  // A content point on the piece where a touch reaches it first (not under another piece
-  // or a button); {-1, -1} when there is none.
+  // A content point on the piece where a touch reaches it first (not under another
+  // piece); {-1, -1} when there is none.
   eng::Point grip(const sg::TangramPiece& p) {
     for (const auto& seg : p.segments) {
       eng::Point c = seg.group->local_to_content({0, 0});
-      auto hits = engine->hit_test(c.x, c.y);
-      if (!hits.empty() && hits.front() == seg.group.get()) return c;
+      for (eng::DisplayObject* o : engine->hit_test(c.x, c.y)) {
+        if (!o->on_touch) continue;  // taps only (the crane): touches go on beneath
+        if (o == seg.group.get()) return c;
+        break;
+      }
     }
     return {-1, -1};
   }
