@@ -15,8 +15,16 @@ constexpr std::array<PropPtr, NUM_PROPS> PROPS = {&DisplayObject::x,        &Dis
                                                    &DisplayObject::alpha,    &DisplayObject::rotation,
                                                    &DisplayObject::xScale,   &DisplayObject::yScale};
 
-std::array<std::optional<double>, NUM_PROPS> targets_of(const Tween& tw) {
+using PropValues = std::array<std::optional<double>, NUM_PROPS>;
+
+PropValues targets_of(const Tween& tw) {
   return {tw.x, tw.y, tw.alpha, tw.rotation, tw.xScale, tw.yScale};
+}
+
+// Sets the properties that have a value, leaves the others.
+void set_props(DisplayObject& obj, const PropValues& v) {
+  for (int i = 0; i < NUM_PROPS; ++i)
+    if (v[i]) obj.*PROPS[i] = *v[i];
 }
 
 bool is_gone(const WeakObj& w) {
@@ -46,7 +54,7 @@ struct Animator::Impl {
     bool finished = false;  // end values applied; on_complete still due
     bool dead = false;      // done or cancelled
     uint64_t born_in = 0;   // update during which it was started (0: outside one)
-    std::array<std::optional<double>, NUM_PROPS> from, to;
+    PropValues from, to;
   };
   struct Timer {
     uint64_t id = 0;
@@ -67,6 +75,21 @@ struct Animator::Impl {
   bool in_update = false;
 
   uint64_t born() const { return in_update ? update_no : 0; }
+
+  // A new transition of `obj` starting at `start`, its tween cleaned of bad values.
+  Trans new_trans(const ObjPtr& obj, Tween tw, double start) {
+    Trans t;
+    t.id = next_id++;
+    t.obj = obj;
+    t.raw = obj.get();
+    t.start = start;
+    t.born_in = born();
+    if (!std::isfinite(tw.time)) tw.time = 0;
+    if (!std::isfinite(tw.delay) || tw.delay < 0) tw.delay = 0;
+    if (!tw.easing) tw.easing = easing::linear;
+    t.tw = std::move(tw);
+    return t;
+  }
   Trans* find_trans(uint64_t id) {
     for (auto& t : trans)
       if (t.id == id && !t.dead) return &t;
@@ -84,16 +107,7 @@ std::shared_ptr<Animator::Impl> Animator::make_impl() { return std::make_shared<
 TransitionHandle Animator::to(const ObjPtr& obj, Tween tw) {
   if (!obj) return {};
   Impl& m = *impl_;
-  Impl::Trans t;
-  t.id = m.next_id++;
-  t.obj = obj;
-  t.raw = obj.get();
-  t.start = start_time();
-  t.born_in = m.born();
-  if (!std::isfinite(tw.time)) tw.time = 0;
-  if (!std::isfinite(tw.delay) || tw.delay < 0) tw.delay = 0;
-  if (!tw.easing) tw.easing = easing::linear;
-  t.tw = std::move(tw);
+  Impl::Trans t = m.new_trans(obj, std::move(tw), start_time());
   if (t.tw.time <= 0 && t.tw.delay <= 0) {
     // Finishes at once: the end values now, the completion at the next update.
     auto tg = targets_of(t.tw);
@@ -113,28 +127,18 @@ TransitionHandle Animator::to(const ObjPtr& obj, Tween tw) {
 TransitionHandle Animator::from(const ObjPtr& obj, Tween tw) {
   if (!obj) return {};
   Impl& m = *impl_;
-  Impl::Trans t;
-  t.id = m.next_id++;
-  t.obj = obj;
-  t.raw = obj.get();
-  t.start = start_time();
-  t.born_in = m.born();
-  if (!std::isfinite(tw.time)) tw.time = 0;
-  if (!std::isfinite(tw.delay) || tw.delay < 0) tw.delay = 0;
-  if (!tw.easing) tw.easing = easing::linear;
-  auto tg = targets_of(tw);
+  Impl::Trans t = m.new_trans(obj, std::move(tw), start_time());
+  auto tg = targets_of(t.tw);
   for (int i = 0; i < NUM_PROPS; ++i) {
     if (!tg[i]) continue;
     double& p = (*obj).*PROPS[i];
     t.to[i] = p;
-    t.from[i] = tw.delta ? p + *tg[i] : *tg[i];
+    t.from[i] = t.tw.delta ? p + *tg[i] : *tg[i];
     p = *t.from[i];
   }
   t.begun = true;
-  t.tw = std::move(tw);
   if (t.tw.time <= 0 && t.tw.delay <= 0) {
-    for (int i = 0; i < NUM_PROPS; ++i)
-      if (t.to[i]) (*obj).*PROPS[i] = *t.to[i];
+    set_props(*obj, t.to);
     t.finished = true;
   }
   DisplayObject::dirty_flag() = true;
@@ -271,8 +275,7 @@ void Animator::update(double now_ms) {
       }
       double frac = t.tw.time <= 0 ? 1.0 : std::clamp((now - begin) / t.tw.time, 0.0, 1.0);
       if (frac >= 1) {
-        for (int k = 0; k < NUM_PROPS; ++k)
-          if (t.to[k]) (*obj).*PROPS[k] = *t.to[k];
+        set_props(*obj, t.to);
         done = true;
       } else {
         double e = t.tw.easing(frac);
