@@ -94,23 +94,19 @@ std::shared_ptr<ScrollView> new_scroll_view(Engine& e, Group* parent, ScrollView
 
 void ScrollView::insert(const ObjPtr& obj, int index) { content_->insert(obj, index); }
 
-double ScrollView::content_width() const {
-  double extent = 0;
-  if (content_->num_children() > 0) {
-    auto b = content_->content_bounds();
-    extent = std::max(0.0, content_->content_to_local({b.xMax, b.yMax}).x);
-  }
-  return std::max(opts_.scrollWidth, extent);
+namespace {
+// How far the content reaches right and down from its own origin (0 when empty).
+Point content_extent(const Group& content) {
+  if (content.num_children() == 0) return {0, 0};
+  auto b = content.content_bounds();
+  Point p = content.content_to_local({b.xMax, b.yMax});
+  return {std::max(0.0, p.x), std::max(0.0, p.y)};
 }
+}  // namespace
 
-double ScrollView::content_height() const {
-  double extent = 0;
-  if (content_->num_children() > 0) {
-    auto b = content_->content_bounds();
-    extent = std::max(0.0, content_->content_to_local({b.xMax, b.yMax}).y);
-  }
-  return std::max(opts_.scrollHeight, extent);
-}
+double ScrollView::content_width() const { return std::max(opts_.scrollWidth, content_extent(*content_).x); }
+
+double ScrollView::content_height() const { return std::max(opts_.scrollHeight, content_extent(*content_).y); }
 
 double ScrollView::lo_(int axis) const {
   const double size = axis == 0 ? content_width() : content_height();
@@ -245,12 +241,7 @@ void ScrollView::release_(const TouchEvent& ev) {
     if (!ax.enabled) continue;
     const double p = pos_(a), lo = lo_(a);
     if (p > 0 || p < lo) {
-      ax.mode = Mode::Anim;
-      ax.from = p;
-      ax.to = p > 0 ? 0 : lo;
-      ax.t0 = now;
-      ax.dur = SPRING_MS;
-      ax.ease = easing::out_cubic;
+      ax.ease_to(p, p > 0 ? 0 : lo, now, SPRING_MS, easing::out_cubic);
     } else if (std::abs(v[a]) >= MIN_SPEED) {
       ax.mode = Mode::Coast;
       ax.v = v[a];
@@ -292,25 +283,12 @@ bool ScrollView::step_(double now) {
           ax.v *= std::pow(OVERSHOOT_DRAG, dt);
           p += ax.v * dt;
         }
-        if (!outward || std::abs(ax.v) < MIN_SPEED || std::abs(out) > view_size_(a) / 3) {
-          ax.mode = Mode::Anim;
-          ax.from = p;
-          ax.to = out > 0 ? 0 : lo;
-          ax.t0 = now;
-          ax.dur = SPRING_MS;
-          ax.ease = easing::out_cubic;
-          ax.v = 0;
-        }
+        if (!outward || std::abs(ax.v) < MIN_SPEED || std::abs(out) > view_size_(a) / 3)
+          ax.ease_to(p, out > 0 ? 0 : lo, now, SPRING_MS, easing::out_cubic);
       }
       // Coming to rest past an end still springs back.
-      if (ax.mode == Mode::Rest && (p > 0 || p < lo)) {
-        ax.mode = Mode::Anim;
-        ax.from = p;
-        ax.to = p > 0 ? 0 : lo;
-        ax.t0 = now;
-        ax.dur = SPRING_MS;
-        ax.ease = easing::out_cubic;
-      }
+      if (ax.mode == Mode::Rest && (p > 0 || p < lo))
+        ax.ease_to(p, p > 0 ? 0 : lo, now, SPRING_MS, easing::out_cubic);
     } else {  // Anim
       const double t = ax.dur > 0 ? (now - ax.t0) / ax.dur : 1;
       if (t >= 1) {
@@ -352,13 +330,7 @@ void ScrollView::scroll_to_position(double to_y, double time_ms) {
     DisplayObject::dirty_flag() = true;
     return;
   }
-  ax.mode = Mode::Anim;
-  ax.from = pos_(1);
-  ax.to = target;
-  ax.t0 = e_.now_ms();
-  ax.dur = time_ms;
-  ax.ease = easing::out_quad;
-  ax.v = 0;
+  ax.ease_to(pos_(1), target, e_.now_ms(), time_ms, easing::out_quad);
   start_ticker_();
 }
 

@@ -71,6 +71,16 @@ class ScrollView : public Group {
     double v = 0;  // points per ms
     double from = 0, to = 0, t0 = 0, dur = 0;
     Easing ease = easing::out_cubic;
+    // Eases from `start` to `end` over `ms` from `now`.
+    void ease_to(double start, double end, double now, double ms, Easing e) {
+      mode = Mode::Anim;
+      from = start;
+      to = end;
+      t0 = now;
+      dur = ms;
+      ease = e;
+      v = 0;
+    }
   };
 
   bool on_touch_(TouchEvent& ev);
