@@ -72,6 +72,18 @@ struct Listener {
   F fn;
 };
 
+template <class F>
+int add_listener(std::vector<Listener<F>>& list, int& next_id, F fn) {
+  const int id = next_id++;
+  list.push_back({id, std::move(fn)});
+  return id;
+}
+
+template <class F>
+void remove_listener(std::vector<Listener<F>>& list, int id) {
+  std::erase_if(list, [&](const auto& l) { return l.id == id; });
+}
+
 // Touches that move less than this (content points) from where they began are taps.
 constexpr double TAP_SLOP = 10;
 constexpr double FRAME_MS = 1000.0 / 60.0;
@@ -307,24 +319,16 @@ void Engine::inject_touch(const std::string& phase, double x, double y) {
 // ---- Listeners
 
 int Engine::add_frame_listener(std::function<void(double)> fn) {
-  int id = impl_->next_listener++;
-  impl_->frame_listeners.push_back({id, std::move(fn)});
-  return id;
+  return add_listener(impl_->frame_listeners, impl_->next_listener, std::move(fn));
 }
 
-void Engine::remove_frame_listener(int id) {
-  std::erase_if(impl_->frame_listeners, [&](const auto& l) { return l.id == id; });
-}
+void Engine::remove_frame_listener(int id) { remove_listener(impl_->frame_listeners, id); }
 
 int Engine::add_system_listener(std::function<void(const std::string&)> fn) {
-  int id = impl_->next_listener++;
-  impl_->system_listeners.push_back({id, std::move(fn)});
-  return id;
+  return add_listener(impl_->system_listeners, impl_->next_listener, std::move(fn));
 }
 
-void Engine::remove_system_listener(int id) {
-  std::erase_if(impl_->system_listeners, [&](const auto& l) { return l.id == id; });
-}
+void Engine::remove_system_listener(int id) { remove_listener(impl_->system_listeners, id); }
 
 void Engine::send_system_event(const std::string& type) {
   auto snapshot = impl_->system_listeners;
@@ -333,14 +337,10 @@ void Engine::send_system_event(const std::string& type) {
 }
 
 int Engine::add_key_listener(std::function<bool(const std::string&)> fn) {
-  int id = impl_->next_listener++;
-  impl_->key_listeners.push_back({id, std::move(fn)});
-  return id;
+  return add_listener(impl_->key_listeners, impl_->next_listener, std::move(fn));
 }
 
-void Engine::remove_key_listener(int id) {
-  std::erase_if(impl_->key_listeners, [&](const auto& l) { return l.id == id; });
-}
+void Engine::remove_key_listener(int id) { remove_listener(impl_->key_listeners, id); }
 
 bool Engine::send_key(const std::string& key) {
   auto snapshot = impl_->key_listeners;
