@@ -119,13 +119,7 @@ class Instructions : public eng::Scene {
 
     // 1. Backdrop and panel, both transparent until the fade-in.
     backdrop_ = make_overlay_backdrop(view(), a);
-    front_ = eng::new_group(&view());
-    front_->name = "overlay_front";
-    front_->x = CX;
-    front_->y = CY;
-    front_->alpha = 0;
-    eng::new_image(front_.get(), "graphics/paper_shadow.330.png", 500, 300);
-    eng::new_image(front_.get(), "graphics/paper_bg.360.jpg", 449, 252);
+    front_ = make_overlay_front(view(), 500, 300, 449, 252);
 
     // 2. The pages.
     if (pager_) {
@@ -159,9 +153,7 @@ class Instructions : public eng::Scene {
 
     // 3. Close, its top-right corner at (220, -120).
     const double cw = a.device.is_iPad ? 60 : 70, ch = a.device.is_iPad ? 24 : 32;
-    close_ = make_overlay_button(*front_, "graphics/mainmenu/button_bg2.png", cw, ch, "close", a.scene_state.font_HNUL,
-                                 a.device.is_iPad ? 16 : 18, 220 - cw / 2, -120 + ch / 2);
-    close_->name = "close";
+    close_ = make_overlay_close(*front_, a, cw, ch, a.device.is_iPad ? 16 : 18, 220, -120);
     close_->on_touch = [](eng::TouchEvent& ev) { return touch_button_mm(*ev.target, ev); };
     close_->on_tap = [this](eng::TapEvent&) {
       close_help();
@@ -434,6 +426,25 @@ eng::GroupPtr make_overlay_button(eng::Group& parent, const std::string& image, 
   bg->alpha = 0.5;
   auto t = eng::new_text(b.get(), label, font, size);
   t->color = GREY;
+  return b;
+}
+
+eng::GroupPtr make_overlay_front(eng::Group& view, double shadow_w, double shadow_h, double paper_w, double paper_h) {
+  auto front = eng::new_group(&view);
+  front->name = "overlay_front";
+  front->x = CX;
+  front->y = CY;
+  front->alpha = 0;
+  eng::new_image(front.get(), "graphics/paper_shadow.330.png", shadow_w, shadow_h);
+  eng::new_image(front.get(), "graphics/paper_bg.360.jpg", paper_w, paper_h);
+  return front;
+}
+
+eng::GroupPtr make_overlay_close(eng::Group& front, const App& a, double w, double h, double size, double right,
+                                 double top) {
+  auto b = make_overlay_button(front, "graphics/mainmenu/button_bg2.png", w, h, "close", a.scene_state.font_HNUL, size,
+                               right - w / 2, top + h / 2);
+  b->name = "close";
   return b;
 }
 

@@ -60,5 +60,11 @@ std::shared_ptr<eng::Rect> make_overlay_backdrop(eng::Group& view, const App& a)
 // A paper button: the image (w x h at alpha 0.5) under a grey label, centred on (x, y).
 eng::GroupPtr make_overlay_button(eng::Group& parent, const std::string& image, double w, double h,
                                   const std::string& label, const std::string& font, double size, double x, double y);
+// The panel: a group "overlay_front" at the centre, alpha 0, holding the paper's shadow
+// (shadow_w x shadow_h) under the paper (paper_w x paper_h).
+eng::GroupPtr make_overlay_front(eng::Group& view, double shadow_w, double shadow_h, double paper_w, double paper_h);
+// The "close" paper button (w x h, label at `size`) with its top-right corner at (right, top).
+eng::GroupPtr make_overlay_close(eng::Group& front, const App& a, double w, double h, double size, double right,
+                                 double top);
 
 }  // namespace sg

@@ -56,13 +56,7 @@ class MmBadges : public eng::Scene {
     App& a = app();
     const bool ipad = a.device.is_iPad;
     backdrop_ = make_overlay_backdrop(view(), a);
-    front_ = eng::new_group(&view());
-    front_->name = "overlay_front";
-    front_->x = CX;
-    front_->y = CY;
-    front_->alpha = 0;
-    eng::new_image(front_.get(), "graphics/paper_shadow.330.png", 490, 366);
-    eng::new_image(front_.get(), "graphics/paper_bg.360.jpg", 439, 308);
+    front_ = make_overlay_front(view(), 490, 366, 439, 308);
 
     auto medals = eng::new_group(front_.get());
     medals->name = "g_medals";
@@ -84,9 +78,7 @@ class MmBadges : public eng::Scene {
     }
 
     const double cw = ipad ? 60 : 70, ch = ipad ? 24 : 32;
-    close_ = make_overlay_button(*front_, "graphics/mainmenu/button_bg2.png", cw, ch, "close", a.scene_state.font_HNUL,
-                                 14, 215 - cw / 2, -149 + ch / 2);
-    close_->name = "close";
+    close_ = make_overlay_close(*front_, a, cw, ch, 14, 215, -149);
     close_->on_tap = [this](eng::TapEvent&) {
       close_badges();
       return true;
