@@ -26,20 +26,11 @@ json options_of(const eng::DisplayObject& o) {
   return (it != o.props.end() && it->is_object()) ? *it : json::object();
 }
 
-// A dialog button: a tinted plate with its label, named `name`.
+// A dialog button: a pink-tinted plate with its label, named `name`.
 std::shared_ptr<eng::Group> dialog_button(eng::Group& parent, const std::string& name, const std::string& plate,
                                           const std::string& label, double x, double y) {
-  auto b = eng::new_group(&parent);
-  b->name = name;
-  b->x = x;
-  b->y = y;
-  auto img = eng::new_image(b.get(), plate, 90, 36);
-  img->tint = PINK;
-  img->alpha = 0.5;
-  img->name = name + "_plate";
-  auto t = eng::new_text(b.get(), label, app().scene_state.font_HNUL, 18);
-  t->color = eng::Color::rgb255(58, 38, 26);
-  t->name = name + "_label";
+  auto b = plate_button(parent, name, plate, label, x, y, 18);
+  if (auto img = child_named(*b, name + "_plate")) img->tint = PINK;
   return b;
 }
 
@@ -184,6 +175,21 @@ bool touch_button_mm(eng::DisplayObject& button, eng::TouchEvent& event) {
   button.props["lock_time"] = now_s;
   press_feedback(button, 0.8);
   return false;
+}
+
+std::shared_ptr<eng::Group> plate_button(eng::Group& parent, const std::string& name, const std::string& plate,
+                                         const std::string& label, double x, double y, double label_size) {
+  auto b = eng::new_group(&parent);
+  b->name = name;
+  b->x = x;
+  b->y = y;
+  auto img = eng::new_image(b.get(), plate, 90, 36);
+  img->alpha = 0.5;
+  img->name = name + "_plate";
+  auto t = eng::new_text(b.get(), label, app().scene_state.font_HNUL, label_size);
+  t->color = eng::Color::rgb255(58, 38, 26);
+  t->name = name + "_label";
+  return b;
 }
 
 void build_dialog(eng::Group& group) {

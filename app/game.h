@@ -36,6 +36,11 @@ constexpr double BUTTON_LOCK_MS = 1000;
 // The child of `group` with this name (direct children only), or null.
 eng::ObjPtr child_named(eng::Group& group, const std::string& name);
 
+// A plate button named `name`, centred on (x, y): the plate image (90 x 36, alpha 0.5,
+// "<name>_plate") under its dark brown label in the thin font ("<name>_label").
+std::shared_ptr<eng::Group> plate_button(eng::Group& parent, const std::string& name, const std::string& plate,
+                                         const std::string& label, double x, double y, double label_size);
+
 // Press feedback of guarded buttons: (+1, +1) over 50 ms and back over 250 ms, alpha to
 // min(1, 1.5 alpha) and back. Menu buttons (touch_button_mm) use the factor 0.8.
 void press_feedback(eng::DisplayObject& button, double alpha_factor = 1.5);

@@ -17,7 +17,6 @@ using nlohmann::json;
 namespace {
 
 const eng::Color BROWN = eng::Color::rgb255(92, 64, 45);
-const eng::Color DARK_BROWN = eng::Color::rgb255(58, 38, 26);  // thin labels on plates
 
 bool is_true(const json& result, const char* key) {
   auto it = result.find(key);
@@ -188,21 +187,6 @@ std::string workout_count_line(int count) { return std::to_string(count) + (coun
 std::string current_gametype() { return app().scene_state.workout.empty() ? "pr" : "wo"; }
 
 namespace {
-
-std::shared_ptr<eng::Group> plate_button(eng::Group& parent, const std::string& name, const std::string& plate,
-                                         const std::string& label, double x, double y) {
-  auto b = eng::new_group(&parent);
-  b->name = name;
-  b->x = x;
-  b->y = y;
-  auto img = eng::new_image(b.get(), plate, 90, 36);
-  img->alpha = 0.5;
-  img->name = name + "_plate";
-  auto t = eng::new_text(b.get(), label, app().scene_state.font_HNUL, 16);
-  t->color = DARK_BROWN;
-  t->name = name + "_label";
-  return b;
-}
 
 std::string text_of(const json& j, const char* key) {
   auto it = j.find(key);
@@ -409,7 +393,7 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
   front->insert(slider);
 
   // 7. "main menu".
-  auto menu = plate_button(*front, "winbox_mainmenu", "graphics/mainmenu/button_bg1.png", "main menu", -60, 98);
+  auto menu = plate_button(*front, "winbox_mainmenu", "graphics/mainmenu/button_bg1.png", "main menu", -60, 98, 16);
   menu->props["options"] = result;
   menu->props["locked"] = false;
   menu->on_tap = [weak_front](eng::TapEvent& ev) {
@@ -428,7 +412,7 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
   const bool more_games = gametype == "pr" || s.wo_game_num < static_cast<int>(s.workout.size());
   if (more_games) {
     auto next = plate_button(*front, "winbox_next", "graphics/mainmenu/button_bg2.png",
-                             gametype == "pr" ? "play again" : "next game", 60, 98);
+                             gametype == "pr" ? "play again" : "next game", 60, 98, 16);
     next->props["options"] = result;
     next->on_tap = [weak_front, gametype](eng::TapEvent& ev) { return way_on_tap(ev, weak_front, gametype); };
   } else {
