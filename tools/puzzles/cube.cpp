@@ -1,5 +1,4 @@
 // serenigma-puzzles cube: rounds of the spatial game as JSON lines.
-#include <charconv>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,11 +8,6 @@
 
 namespace {
 
-bool parse_number(const std::string& text, long long& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 nlohmann::json coloring_json(const sg::CubeColoring& c) {
   nlohmann::json out = nlohmann::json::object();
   for (int i = 0; i < sg::CUBE_FACELETS; ++i)
@@ -22,19 +16,9 @@ nlohmann::json coloring_json(const sg::CubeColoring& c) {
 }
 
 int run_cube(const std::vector<std::string>& args) {
-  long long level = 0, seed = 0, count = 0;
-  if (!parse_number(sg::tools::option(args, "--level", "1"), level) || level < 1 || level > 10) {
-    std::cerr << "cube: --level must be a whole number from 1 to 10\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--seed", "1"), seed) || seed < 0) {
-    std::cerr << "cube: --seed must be a whole number, 0 or more\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--count", "1"), count) || count < 1 || count > 1000000) {
-    std::cerr << "cube: --count must be a whole number from 1 to 1000000\n";
-    return 2;
-  }
+  const auto opts = sg::tools::level_seed_count("cube", args, 10);
+  if (!opts) return 2;
+  const auto [level, seed, count] = *opts;
   const sg::CubeLevel settings = sg::cube_level(static_cast<int>(level));
   for (long long i = 0; i < count; ++i) {
     const unsigned long long round_seed = static_cast<unsigned long long>(seed + i);

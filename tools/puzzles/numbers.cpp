@@ -1,5 +1,4 @@
 // serenigma-puzzles numbers: rounds of the numbers game as JSON lines.
-#include <charconv>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,25 +8,10 @@
 
 namespace {
 
-bool parse_number(const std::string& text, long long& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 int run_numbers(const std::vector<std::string>& args) {
-  long long level = 0, seed = 0, count = 0;
-  if (!parse_number(sg::tools::option(args, "--level", "1"), level) || level < 1 || level > 10) {
-    std::cerr << "numbers: --level must be a whole number from 1 to 10\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--seed", "1"), seed) || seed < 0) {
-    std::cerr << "numbers: --seed must be a whole number, 0 or more\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--count", "1"), count) || count < 1 || count > 1000000) {
-    std::cerr << "numbers: --count must be a whole number from 1 to 1000000\n";
-    return 2;
-  }
+  const auto opts = sg::tools::level_seed_count("numbers", args, 10);
+  if (!opts) return 2;
+  const auto [level, seed, count] = *opts;
   for (long long i = 0; i < count; ++i) {
     const unsigned long long game_seed = static_cast<unsigned long long>(seed + i);
     sg::SeededRandom rng(game_seed);

@@ -1,5 +1,4 @@
 // serenigma-puzzles pieces: piece sets of the piece generator as JSON lines.
-#include <charconv>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,33 +8,24 @@
 
 namespace {
 
-bool parse_number(const std::string& text, long long& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-struct Option {
-  const char* flag;
-  const char* fallback;
-  long long lo, hi;
-  long long value = 0;
-};
-
 int run_pieces(const std::vector<std::string>& args) {
-  Option opts[] = {{"--rows", "9", 1, 30},     {"--cols", "10", 1, 30},       {"--min", "4", 1, 900},
-                   {"--count", "1", 1, 100000}, {"--seed", "1", 0, 1LL << 62}};
-  for (Option& o : opts) {
-    if (!parse_number(sg::tools::option(args, o.flag, o.fallback), o.value) || o.value < o.lo || o.value > o.hi) {
-      std::cerr << "pieces: " << o.flag << " must be a whole number from " << o.lo << " to " << o.hi << "\n";
-      return 2;
-    }
-  }
-  const int rows = static_cast<int>(opts[0].value), cols = static_cast<int>(opts[1].value);
-  const int min_size = static_cast<int>(opts[2].value);
-  const long long count = opts[3].value;
+  using sg::tools::number_option;
+  const auto rows_opt = number_option("pieces", args, "--rows", 9, 1, 30);
+  if (!rows_opt) return 2;
+  const auto cols_opt = number_option("pieces", args, "--cols", 10, 1, 30);
+  if (!cols_opt) return 2;
+  const auto min_opt = number_option("pieces", args, "--min", 4, 1, 900);
+  if (!min_opt) return 2;
+  const auto count_opt = number_option("pieces", args, "--count", 1, 1, 100000);
+  if (!count_opt) return 2;
+  const auto seed_opt = number_option("pieces", args, "--seed", 1, 0, 1LL << 62);
+  if (!seed_opt) return 2;
+  const int rows = static_cast<int>(*rows_opt), cols = static_cast<int>(*cols_opt);
+  const int min_size = static_cast<int>(*min_opt);
+  const long long count = *count_opt;
   // One random source and one ring for the whole run, as in the app: consecutive sets do
   // not repeat one another.
-  sg::SeededRandom rng(static_cast<uint64_t>(opts[4].value));
+  sg::SeededRandom rng(static_cast<uint64_t>(*seed_opt));
   sg::PieceRing ring;
   for (long long i = 0; i < count; ++i) {
     sg::PieceStats stats;

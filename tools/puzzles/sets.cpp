@@ -1,5 +1,4 @@
 // serenigma-puzzles sets: deals of the sets game as JSON lines.
-#include <charconv>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,25 +8,10 @@
 
 namespace {
 
-bool parse_number(const std::string& text, long long& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 int run_sets(const std::vector<std::string>& args) {
-  long long level = 0, seed = 0, count = 0;
-  if (!parse_number(sg::tools::option(args, "--level", "1"), level) || level < 1 || level > 15) {
-    std::cerr << "sets: --level must be a whole number from 1 to 15\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--seed", "1"), seed) || seed < 0) {
-    std::cerr << "sets: --seed must be a whole number, 0 or more\n";
-    return 2;
-  }
-  if (!parse_number(sg::tools::option(args, "--count", "1"), count) || count < 1 || count > 1000000) {
-    std::cerr << "sets: --count must be a whole number from 1 to 1000000\n";
-    return 2;
-  }
+  const auto opts = sg::tools::level_seed_count("sets", args, 15);
+  if (!opts) return 2;
+  const auto [level, seed, count] = *opts;
   const sg::SetsLevel settings = sg::sets_level(static_cast<int>(level));
   int status = 0;
   for (long long i = 0; i < count; ++i) {
