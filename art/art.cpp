@@ -115,24 +115,30 @@ std::string scaled_path(const std::string& rel_path, int scale) {
   return rel_path.substr(0, dot) + suffix + rel_path.substr(dot);
 }
 
-void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn) {
+namespace {
+
+using WriteFn = void (*)(cairo_surface_t*, const std::string& full_path, const std::string& rel);
+
+// The file at 1x, @2x and @4x, each rendered in `format` and written by `write`.
+void draw_scaled(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn, cairo_format_t format,
+                 WriteFn write) {
   check_size(rel_path, w, h);
   for (int scale : SCALES) {
     std::string rel = scaled_path(rel_path, scale);
-    SurfacePtr s = render(CAIRO_FORMAT_ARGB32, w, h, scale, fn, rel);
-    write_png_file(s.get(), prepare_path(ctx, rel), rel);
+    SurfacePtr s = render(format, w, h, scale, fn, rel);
+    write(s.get(), prepare_path(ctx, rel), rel);
     note_written(ctx, rel);
   }
 }
 
+}  // namespace
+
+void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn) {
+  draw_scaled(ctx, rel_path, w, h, fn, CAIRO_FORMAT_ARGB32, write_png_file);
+}
+
 void draw_jpg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn) {
-  check_size(rel_path, w, h);
-  for (int scale : SCALES) {
-    std::string rel = scaled_path(rel_path, scale);
-    SurfacePtr s = render(CAIRO_FORMAT_RGB24, w, h, scale, fn, rel);
-    write_jpg_file(s.get(), prepare_path(ctx, rel), rel);
-    note_written(ctx, rel);
-  }
+  draw_scaled(ctx, rel_path, w, h, fn, CAIRO_FORMAT_RGB24, write_jpg_file);
 }
 
 void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn) {
@@ -140,6 +146,21 @@ void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const 
   SurfacePtr s = render(CAIRO_FORMAT_ARGB32, w, h, 1, fn, rel_path);
   write_png_file(s.get(), prepare_path(ctx, rel_path), rel_path);
   note_written(ctx, rel_path);
+}
+
+void draw_sheet(Context& ctx, const std::string& rel_path, int fw, int fh, int frames, int sheet_w, int sheet_h,
+                const std::function<void(cairo_t*, int)>& frame_fn) {
+  draw_png(ctx, rel_path, sheet_w, sheet_h, [&](cairo_t* cr) {
+    const int across = std::max(1, sheet_w / std::max(1, fw));
+    for (int i = 0; i < frames; ++i) {
+      cairo_save(cr);
+      cairo_translate(cr, (i % across) * fw, (i / across) * fh);
+      cairo_rectangle(cr, 0, 0, fw, fh);
+      cairo_clip(cr);
+      frame_fn(cr, i);
+      cairo_restore(cr);
+    }
+  });
 }
 
 namespace {

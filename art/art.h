@@ -46,6 +46,11 @@ void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const Dra
 void draw_jpg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
 // Only the plain size (for files whose drawn size is not in their name and are not scaled).
 void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+// A sprite sheet (PNG at the three scales): frames of fw x fh units, numbered left to right,
+// top to bottom, on a sheet of sheet_w x sheet_h units. frame_fn gets the 0-based frame
+// index and draws in the frame's own units (origin at its top-left corner), clipped to it.
+void draw_sheet(Context& ctx, const std::string& rel_path, int fw, int fh, int frames, int sheet_w, int sheet_h,
+                const std::function<void(cairo_t*, int)>& frame_fn);
 // The name of the file at a scale: 1 -> rel_path, 2 -> "...@2x.ext", 4 -> "...@4x.ext".
 std::string scaled_path(const std::string& rel_path, int scale);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing helpers shared by the main menu's products (art/menu_*.cpp): the palette of the
-// menu art, sprite-sheet cutting, blurred shadows, fitted text and a few small shapes.
+// menu art, blurred shadows, fitted text and a few small shapes. Colours, randomness,
+// rounded rectangles and sprite sheets come from art/style.h and art/art.h.
 #include <cairo.h>
 
 #include <algorithm>
@@ -11,14 +12,13 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/style.h"
 
 namespace art::menu {
 
 constexpr double PI = 3.14159265358979323846;
 
-struct Rgb {
-  double r, g, b;
-};
+using style::Rgb;
 
 // Palette: paper, ink and wood, with a few soft accents.
 constexpr Rgb PAPER{0.965, 0.937, 0.878};
@@ -40,58 +40,18 @@ constexpr Rgb GOLD{0.860, 0.690, 0.300};
 constexpr Rgb SILVER{0.760, 0.770, 0.790};
 constexpr Rgb BRONZE{0.730, 0.490, 0.310};
 
-inline Rgb mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-inline Rgb lighter(Rgb a, double t) { return mix(a, {1, 1, 1}, t); }
-inline Rgb darker(Rgb a, double t) { return mix(a, {0, 0, 0}, t); }
-inline void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-
-// A small deterministic random source (the art must come out the same on every build).
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {}
-  uint64_t next() {
-    uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
-  double range(double a, double b) { return a + (b - a) * uniform(); }
-
- private:
-  uint64_t s_;
-};
+using style::device_scale;
+using style::lighten;
+using style::mix;
+using style::rounded_rect;
+using style::Rng;
+using style::set_color;
+// Moves the colour towards black by t in [0, 1].
+inline Rgb darker(Rgb a, double t) { return style::shade(a, 1 - t); }
 
 inline double ease_in_out(double t) {
   t = std::clamp(t, 0.0, 1.0);
   return t * t * (3 - 2 * t);
-}
-
-// The pixels per unit of the context (1, 2 or 4 for the three files of draw_png).
-inline double device_scale(cairo_t* cr) {
-  double dx = 1, dy = 0;
-  cairo_user_to_device_distance(cr, &dx, &dy);
-  return std::max(1e-6, std::hypot(dx, dy));
-}
-
-// A sprite sheet: frames of fw x fh units, numbered left to right, top to bottom, on a sheet
-// of sheet_w x sheet_h units. The frame function gets the 0-based frame index and draws in
-// the frame's own units (origin at its top-left corner), clipped to the frame.
-inline void draw_sheet(Context& ctx, const std::string& rel, int fw, int fh, int frames, int sheet_w,
-                       int sheet_h, const std::function<void(cairo_t*, int)>& frame_fn) {
-  draw_png(ctx, rel, sheet_w, sheet_h, [&](cairo_t* cr) {
-    const int across = std::max(1, sheet_w / fw);
-    for (int i = 0; i < frames; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, (i % across) * fw, (i / across) * fh);
-      cairo_rectangle(cr, 0, 0, fw, fh);
-      cairo_clip(cr);
-      frame_fn(cr, i);
-      cairo_restore(cr);
-    }
-  });
 }
 
 // Three box-blur passes over an A8 surface (close to a gaussian of the given radius).
@@ -141,20 +101,10 @@ inline void soft_shadow(cairo_t* cr, double x, double y, double w, double h, dou
   blur_a8(m, radius * s);
   cairo_surface_set_device_scale(m, s, s);
   cairo_save(cr);
-  set(cr, c, a);
+  set_color(cr, c, a);
   cairo_mask_surface(cr, m, x, y);
   cairo_restore(cr);
   cairo_surface_destroy(m);
-}
-
-inline void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-  cairo_arc(cr, x + r, y + r, r, PI, 1.5 * PI);
-  cairo_close_path(cr);
 }
 
 inline void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts) {
@@ -175,7 +125,7 @@ inline void wood_grain(cairo_t* cr, double x, double y, double w, double h, Rgb 
   for (int i = 0; i < lines; ++i) {
     const double off = (i + rng.range(-0.3, 0.3)) * across / lines;
     const double amp = rng.range(0.2, 0.9), ph = rng.range(0, 2 * PI), freq = rng.range(0.04, 0.12);
-    set(cr, darker(base, rng.range(0.10, 0.22)), strength * rng.range(0.10, 0.28));
+    set_color(cr, darker(base, rng.range(0.10, 0.22)), strength * rng.range(0.10, 0.28));
     cairo_set_line_width(cr, rng.range(0.25, 0.7));
     for (double t = 0; t <= len; t += 1.0) {
       const double o = off + amp * std::sin(ph + t * freq * 2 * PI);
@@ -216,7 +166,7 @@ inline void label_image(Context& ctx, const std::string& rel, int w, int h, cons
     cairo_font_extents(cr, &fe);
     cairo_text_extents(cr, text.c_str(), &e);
     const double base = h / 2.0 + (fe.ascent - fe.descent) / 2.0;
-    set(cr, colour, alpha);
+    set_color(cr, colour, alpha);
     cairo_move_to(cr, (w - e.x_advance) / 2.0, base);
     cairo_show_text(cr, text.c_str());
   });

@@ -41,7 +41,7 @@ void logo_ring(cairo_t* cr, double open) {
   // A soft wash with a slightly darker, crisper body.
   soft_shadow(cr, 0, 0, 160, 90, 1.6, PINK, 0.55, stroke_path);
   cairo_push_group(cr);
-  set(cr, mix(PINK, PINK_DARK, 0.35), 1.0);
+  set_color(cr, mix(PINK, PINK_DARK, 0.35), 1.0);
   stroke_path(cr);
   // dry-brush streaks: thin lines of paper showing through along the stroke
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -124,7 +124,7 @@ void silhouette(cairo_t* cr, int pose) {
     cairo_fill(m);
   });
   cairo_push_group(cr);
-  set(cr, mix(INK_SOFT, PINK_DARK, 0.3), 1.0);
+  set_color(cr, mix(INK_SOFT, PINK_DARK, 0.3), 1.0);
   figure(cr);
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, 0.78);
@@ -162,7 +162,7 @@ ART_PRODUCT(menu_logo) {
     logo_ring(cr, 0.02 + 0.98 * ease_in_out(i / 15.0));
   });
   draw_png(ctx, "graphics/mainmenu_logotext.45.png", 190, 45, [](cairo_t* cr) {
-    set(cr, INK, 0.92);
+    set_color(cr, INK, 0.92);
     cairo_select_font_face(cr, "Lato Light", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 36);
     cairo_text_extents_t e;
@@ -220,10 +220,10 @@ ART_PRODUCT(menu_labels) {
       cairo_font_extents(cr, &fe);
       const double total = (e.x_advance + 1 + e2.x_advance) * scale;
       const double x0 = (l.w - total) / 2, base = l.h / 2.0 + (fe.ascent - fe.descent) / 2.0;
-      set(cr, INK, 0.85);
+      set_color(cr, INK, 0.85);
       cairo_move_to(cr, x0, base);
       cairo_show_text(cr, l.text);
-      set(cr, INK_SOFT, 0.85);
+      set_color(cr, INK_SOFT, 0.85);
       cairo_set_font_size(cr, size * 0.6 * scale);
       cairo_move_to(cr, x0 + (e.x_advance + 1) * scale, base - fe.ascent * 0.45);
       cairo_show_text(cr, l.raised);

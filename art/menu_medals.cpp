@@ -18,9 +18,9 @@ void medal_disc(cairo_t* cr, Rgb metal, Rgb ribbon) {
   for (int side = -1; side <= 1; side += 2) {
     const double x0 = CX + side * 4, x1 = CX + side * 17;
     polygon(cr, {{x0 - 6, CY + 10}, {x0 + 6, CY + 10}, {x1 + 6, CY + 36}, {x1, CY + 32}, {x1 - 6, CY + 36}});
-    set(cr, ribbon);
+    set_color(cr, ribbon);
     cairo_fill_preserve(cr);
-    set(cr, darker(ribbon, 0.25), 0.6);
+    set_color(cr, darker(ribbon, 0.25), 0.6);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
   }
@@ -32,7 +32,7 @@ void medal_disc(cairo_t* cr, Rgb metal, Rgb ribbon) {
   cairo_arc(cr, CX, CY, R, 0, 2 * PI);
   {
     cairo_pattern_t* g = cairo_pattern_create_linear(CX - R, CY - R, CX + R, CY + R);
-    const Rgb a = lighter(metal, 0.35), b = darker(metal, 0.25);
+    const Rgb a = lighten(metal, 0.35), b = darker(metal, 0.25);
     cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
     cairo_set_source(cr, g);
@@ -42,7 +42,7 @@ void medal_disc(cairo_t* cr, Rgb metal, Rgb ribbon) {
   cairo_arc(cr, CX, CY, R - 3.5, 0, 2 * PI);
   {
     cairo_pattern_t* g = cairo_pattern_create_radial(CX - 8, CY - 9, 2, CX, CY, R);
-    const Rgb a = lighter(metal, 0.45), b = metal, c = darker(metal, 0.08);
+    const Rgb a = lighten(metal, 0.45), b = metal, c = darker(metal, 0.08);
     cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(g, 0.6, b.r, b.g, b.b);
     cairo_pattern_add_color_stop_rgb(g, 1, c.r, c.g, c.b);
@@ -51,7 +51,7 @@ void medal_disc(cairo_t* cr, Rgb metal, Rgb ribbon) {
     cairo_pattern_destroy(g);
   }
   cairo_arc(cr, CX, CY, R - 3.5, 0, 2 * PI);
-  set(cr, darker(metal, 0.35), 0.45);
+  set_color(cr, darker(metal, 0.35), 0.45);
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
 }
@@ -201,7 +201,7 @@ void emblem(cairo_t* cr, const std::string& type) {
   auto layer = [&](Rgb c, double alpha, double dx, double dy) {
     cairo_push_group(cr);
     cairo_translate(cr, dx, dy);
-    set(cr, c);
+    set_color(cr, c);
     emblem_shape(cr, type);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
@@ -219,7 +219,7 @@ ART_PRODUCT(menu_medals) {
   };
   const Level levels[] = {{"bronze", BRONZE, PINK},
                           {"silver", SILVER, SKY},
-                          {"gold", GOLD, lighter(JADE, 0.1)}};
+                          {"gold", GOLD, lighten(JADE, 0.1)}};
   const char* types[] = {"shapes",   "patterns", "spatial",    "logic",    "overall",  "memory", "words",
                          "numbers",  "wordshapes", "overall2", "memory2", "planning", "sets"};
   for (int size : {40, 90}) {

@@ -27,8 +27,8 @@ void yesno_tile(cairo_t* cr, double cx, double cy, int k, bool silhouette_only) 
     return;
   }
   const bool yes = sx < 0;
-  const Rgb base = yes ? lighter(JADE, 0.15) : WOOD_LIGHT;
-  set(cr, darker(base, 0.15 * lift));
+  const Rgb base = yes ? lighten(JADE, 0.15) : WOOD_LIGHT;
+  set_color(cr, darker(base, 0.15 * lift));
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -40,10 +40,10 @@ void yesno_tile(cairo_t* cr, double cx, double cy, int k, bool silhouette_only) 
   cairo_fill(cr);
   cairo_pattern_destroy(g);
   cairo_restore(cr);
-  set(cr, darker(base, 0.35), 0.6);
+  set_color(cr, darker(base, 0.35), 0.6);
   cairo_set_line_width(cr, 0.7);
   cairo_stroke(cr);
-  set(cr, yes ? IVORY : INK, yes ? 0.95 : 0.8);
+  set_color(cr, yes ? IVORY : INK, yes ? 0.95 : 0.8);
   text_centered(cr, yes ? "yes" : "no", 0, 0.5, 12, "Lato");
   cairo_restore(cr);
 }
@@ -64,9 +64,9 @@ ART_PRODUCT(menu_settings) {
       cairo_fill(m);
     });
     rounded_rect(cr, 1.5, 1.5, 37, 16.5, 4);
-    set(cr, IVORY);
+    set_color(cr, IVORY);
     cairo_fill_preserve(cr);
-    set(cr, WOOD, 0.6);
+    set_color(cr, WOOD, 0.6);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
   });

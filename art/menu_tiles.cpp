@@ -32,7 +32,7 @@ struct Facet {
 };
 
 std::vector<Facet> crane_facets() {
-  const Rgb a = PINK, b = lighter(PINK, 0.35), c = PINK_DARK, d = lighter(PINK, 0.6);
+  const Rgb a = PINK, b = lighten(PINK, 0.35), c = PINK_DARK, d = lighten(PINK, 0.6);
   return {
       {{{4, -15}, {18, -13}, {12, -48}}, d},           // far wing
       {{{14, -12}, {7, -8}, {34, -40}}, c},            // tail
@@ -41,7 +41,7 @@ std::vector<Facet> crane_facets() {
       {{{-15, -12}, {0, 0}, {0, -19}}, a},             // body, left half
       {{{0, -19}, {0, 0}, {15, -12}}, b},              // body, right half
       {{{-8, -16}, {8, -14}, {-4, -54}}, b},           // near wing
-      {{{-8, -16}, {-1, -15}, {-4, -54}}, lighter(PINK, 0.15)},  // the wing's fold
+      {{{-8, -16}, {-1, -15}, {-4, -54}}, lighten(PINK, 0.15)},  // the wing's fold
   };
 }
 
@@ -96,9 +96,9 @@ void draw_cube(cairo_t* cr, double cx, double cy, double edge, double yaw, doubl
       continue;
     }
     const double lit = std::clamp(0.55 + 0.45 * (n.x * light.x + n.y * light.y + n.z * light.z), 0.35, 1.0);
-    set(cr, darker(f.colour, (1 - lit) * 0.45));
+    set_color(cr, darker(f.colour, (1 - lit) * 0.45));
     cairo_fill_preserve(cr);
-    set(cr, darker(f.colour, 0.35), 0.55);
+    set_color(cr, darker(f.colour, 0.35), 0.55);
     cairo_set_line_width(cr, 0.6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
@@ -108,7 +108,7 @@ void draw_cube(cairo_t* cr, double cx, double cy, double edge, double yaw, doubl
       const double y = (1 - w) * ((1 - u) * p[0].second + u * p[1].second) + w * ((1 - u) * p[3].second + u * p[2].second);
       return Pt{x, y};
     };
-    set(cr, lighter(f.colour, 0.55), 0.9);
+    set_color(cr, lighten(f.colour, 0.55), 0.9);
     if (f.mark == 1 || f.mark == 3) {
       for (int i = 0; i <= 24; ++i) {
         const double t = 2 * PI * i / 24;
@@ -155,29 +155,29 @@ void draw_card(cairo_t* cr, double cx, double cy, double angle, double lift, boo
   const bool back = sx >= 0;  // the back faces the player at rest
   const double shade = 0.12 * (1 - std::abs(sx));
   if (back) {
-    set(cr, darker(WOOD_LIGHT, shade));
+    set_color(cr, darker(WOOD_LIGHT, shade));
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
     wood_grain(cr, -w / 2, -h / 2, w, h, WOOD_LIGHT, 11, true, 0.8);
     cairo_restore(cr);
-    set(cr, WOOD_DARK, 0.6);
+    set_color(cr, WOOD_DARK, 0.6);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // A soft diamond lattice inside a thin border.
     rounded_rect(cr, -w / 2 + 4, -h / 2 + 4, w - 8, h - 8, 3);
-    set(cr, IVORY, 0.55);
+    set_color(cr, IVORY, 0.55);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    set(cr, PINK, 0.7);
+    set_color(cr, PINK, 0.7);
     for (int i = -1; i <= 1; ++i) {
       polygon(cr, {{0, i * 15.0 - 6}, {5, i * 15.0}, {0, i * 15.0 + 6}, {-5, i * 15.0}});
       cairo_fill(cr);
     }
   } else {
-    set(cr, darker(IVORY, shade));
+    set_color(cr, darker(IVORY, shade));
     cairo_fill_preserve(cr);
-    set(cr, WOOD_DARK, 0.5);
+    set_color(cr, WOOD_DARK, 0.5);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // The face: a five-petalled flower.
@@ -187,11 +187,11 @@ void draw_card(cairo_t* cr, double cx, double cy, double angle, double lift, boo
       cairo_scale(cr, 0.55, 1);
       cairo_arc(cr, 0, -8, 7, 0, 2 * PI);
       cairo_restore(cr);
-      set(cr, PINK, 0.85);
+      set_color(cr, PINK, 0.85);
       cairo_fill(cr);
     }
     cairo_arc(cr, 0, 0, 3.5, 0, 2 * PI);
-    set(cr, GOLD, 0.9);
+    set_color(cr, GOLD, 0.9);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -216,7 +216,7 @@ void draw_word_tile(cairo_t* cr, double cx, double cy, double angle, bool silhou
     return;
   }
   const double shade = 0.15 * (1 - std::abs(sy));
-  set(cr, darker(WOOD_LIGHT, shade));
+  set_color(cr, darker(WOOD_LIGHT, shade));
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip(cr);
@@ -229,14 +229,14 @@ void draw_word_tile(cairo_t* cr, double cx, double cy, double angle, bool silhou
   cairo_paint(cr);
   cairo_pattern_destroy(g);
   cairo_restore(cr);
-  set(cr, WOOD_DARK, 0.7);
+  set_color(cr, WOOD_DARK, 0.7);
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
   if (sy > 0) {
-    set(cr, INK, 0.85);
+    set_color(cr, INK, 0.85);
     text_centered(cr, "W", 0, 0, 24, "Lato");
   } else {
-    set(cr, INK, 0.25);
+    set_color(cr, INK, 0.25);
     cairo_arc(cr, 0, 0, 3, 0, 2 * PI);
     cairo_fill(cr);
   }
@@ -304,9 +304,9 @@ ART_PRODUCT(menu_tile_shapes) {
     const double a = crane_angle(k);
     for (const Facet& f : facets) {
       polygon(cr, rotated(f.pts, a, 43, 60));
-      set(cr, f.colour);
+      set_color(cr, f.colour);
       cairo_fill_preserve(cr);
-      set(cr, PINK_DARK, 0.45);
+      set_color(cr, PINK_DARK, 0.45);
       cairo_set_line_width(cr, 0.5);
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_stroke(cr);
@@ -347,14 +347,14 @@ ART_PRODUCT(menu_tile_patterns) {
   draw_png(ctx, "graphics/mainmenu_pebble.90.png", 90, 90, [&](cairo_t* cr) {
     pebble_path(cr, 45, 45, 31, 27);
     cairo_pattern_t* g = cairo_pattern_create_radial(36, 34, 3, 45, 45, 36);
-    const Rgb hi = lighter(JADE, 0.45), lo = darker(JADE, 0.18);
+    const Rgb hi = lighten(JADE, 0.45), lo = darker(JADE, 0.18);
     cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(g, 0.55, JADE.r, JADE.g, JADE.b);
     cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    set(cr, JADE_DARK, 0.5);
+    set_color(cr, JADE_DARK, 0.5);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // a soft gloss
@@ -364,7 +364,7 @@ ART_PRODUCT(menu_tile_patterns) {
     cairo_scale(cr, 10, 4.5);
     cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
     cairo_restore(cr);
-    set(cr, {1, 1, 1}, 0.22);
+    set_color(cr, {1, 1, 1}, 0.22);
     cairo_fill(cr);
   });
   draw_png(ctx, "graphics/mainmenu_shape.36.png", 36, 36, [](cairo_t* cr) {
@@ -372,7 +372,7 @@ ART_PRODUCT(menu_tile_patterns) {
     polygon(cr, {{18, 7}, {29, 27}, {7, 27}});
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 4);
-    set(cr, IVORY, 0.95);
+    set_color(cr, IVORY, 0.95);
     cairo_fill_preserve(cr);
     cairo_stroke(cr);
   });
@@ -442,7 +442,7 @@ ART_PRODUCT(menu_tile_numbers) {
     draw_png(ctx, "graphics/mainmenu/mm_brush_" + n + ".64.png", 64, 64, [n](cairo_t* cr) {
       // drawn opaque into a group, so strokes that cross do not darken each other
       cairo_push_group(cr);
-      set(cr, INK);
+      set_color(cr, INK);
       brush_symbol(cr, n);
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, 0.9);

@@ -15,7 +15,7 @@ namespace {
 void ball(cairo_t* cr, double x, double y, double r, Rgb c) {
   cairo_arc(cr, x, y, r, 0, 2 * PI);
   cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r);
-  const Rgb hi = lighter(c, 0.5), lo = darker(c, 0.15);
+  const Rgb hi = lighten(c, 0.5), lo = darker(c, 0.15);
   cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
   cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
   cairo_set_source(cr, g);
@@ -26,7 +26,7 @@ void ball(cairo_t* cr, double x, double y, double r, Rgb c) {
 void wood_block(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, uint64_t seed,
                 bool vertical = false) {
   rounded_rect(cr, x, y, w, h, r);
-  set(cr, base);
+  set_color(cr, base);
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -38,7 +38,7 @@ void wood_block(cairo_t* cr, double x, double y, double w, double h, double r, R
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
   cairo_restore(cr);
-  set(cr, darker(base, 0.3), 0.6);
+  set_color(cr, darker(base, 0.3), 0.6);
   cairo_set_line_width(cr, 0.6);
   cairo_stroke(cr);
 }
@@ -67,13 +67,13 @@ void coin(cairo_t* cr, double x, double y, double turn, bool silhouette_only) {
     cairo_restore(cr);
     return;
   }
-  set(cr, darker(GOLD, 0.1));
+  set_color(cr, darker(GOLD, 0.1));
   cairo_fill(cr);
   cairo_arc(cr, 0, 0, 6.2, 0, 2 * PI);
-  set(cr, lighter(GOLD, 0.25));
+  set_color(cr, lighten(GOLD, 0.25));
   cairo_fill(cr);
   if (sx > 0.5) {
-    set(cr, darker(GOLD, 0.45), 0.9);
+    set_color(cr, darker(GOLD, 0.45), 0.9);
     text_centered(cr, "2", 0, 0, 9, "Lato");
   }
   cairo_restore(cr);
@@ -89,7 +89,7 @@ void coin_board(cairo_t* cr, int k) {
     for (int c = 0; c < 3; ++c) {
       const double x = BOARD_X + 7 + c * 8, y = BOARD_Y + 36 - r * 9.5;
       cairo_arc(cr, x, y, 3.1, 0, 2 * PI);
-      set(cr, darker(WOOD, 0.35), 0.8);
+      set_color(cr, darker(WOOD, 0.35), 0.8);
       cairo_fill(cr);
       if (r < 3) ball(cr, x, y - 0.3, 2.8, colours[r][c]);
     }
@@ -99,7 +99,7 @@ void coin_board(cairo_t* cr, int k) {
   cairo_scale(cr, 7, 1.6);
   cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
   cairo_restore(cr);
-  set(cr, darker(WOOD, 0.4), 0.7);
+  set_color(cr, darker(WOOD, 0.4), 0.7);
   cairo_fill(cr);
   auto [h, turn] = coin_pose(k);
   coin(cr, BOARD_X + BOARD_W / 2, BOARD_Y - 7 - h, turn, false);
@@ -117,7 +117,7 @@ struct Piece {
 std::vector<Piece> word_pieces() {
   return {
       {{{0, 0}, {0, 1}, {1, 0}}, {"G", "O", "A"}, WOOD_LIGHT, -1, -0.6},
-      {{{1, 1}, {2, 0}, {2, 1}}, {"T", "W", "E"}, lighter(PINK, 0.15), 1, 0.6},
+      {{{1, 1}, {2, 0}, {2, 1}}, {"T", "W", "E"}, lighten(PINK, 0.15), 1, 0.6},
   };
 }
 
@@ -134,7 +134,7 @@ void draw_word_pieces(cairo_t* cr, double ox, double oy, int k, bool silhouette_
         continue;
       }
       wood_block(cr, x, y, cell - gap, cell - gap, 2.5, p.colour, 40 + i);
-      set(cr, INK, 0.85);
+      set_color(cr, INK, 0.85);
       text_centered(cr, p.letters[i], x + (cell - gap) / 2, y + (cell - gap) / 2, 9, "Lato");
     }
   }
@@ -147,7 +147,7 @@ constexpr double TRAY = 38;
 void tray(cairo_t* cr, double x, double y) {
   wood_block(cr, x, y, TRAY, TRAY, 4, WOOD_DARK, 51);
   rounded_rect(cr, x + 3, y + 3, TRAY - 6, TRAY - 6, 2.5);
-  set(cr, lighter(WOOD_LIGHT, 0.35));
+  set_color(cr, lighten(WOOD_LIGHT, 0.35));
   cairo_fill(cr);
 }
 
@@ -160,7 +160,7 @@ void draw_slide(cairo_t* cr, int k) {
   wood_block(cr, x + 24, y + 4, 9, 17, 2, PINK, 52, true);
   ball(cr, x + 10, y + 11, 4, IVORY);
   cairo_arc(cr, x + 10, y + 11, 4, 0, 2 * PI);
-  set(cr, WOOD_DARK, 0.4);
+  set_color(cr, WOOD_DARK, 0.4);
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
   wood_block(cr, x + 4 + shift, y + 24, 17, 9, 2, JADE, 53);
@@ -199,19 +199,19 @@ void disc(cairo_t* cr, double cx, double cy, double turn, bool silhouette_only) 
     cairo_restore(cr);
   };
   ellipse(cy + thick / 2, ry);
-  set(cr, darker(WOOD, 0.15));
+  set_color(cr, darker(WOOD, 0.15));
   cairo_fill(cr);
   const bool light_side = c >= 0;
-  const Rgb face = light_side ? lighter(PINK, 0.1) : JADE;
+  const Rgb face = light_side ? lighten(PINK, 0.1) : JADE;
   ellipse(cy - thick / 2, ry);
   cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - ry, cx + r, cy + ry);
-  const Rgb hi = lighter(face, 0.3), lo = darker(face, 0.12);
+  const Rgb hi = lighten(face, 0.3), lo = darker(face, 0.12);
   cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
   cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
-  set(cr, darker(face, 0.35), 0.5);
+  set_color(cr, darker(face, 0.35), 0.5);
   cairo_set_line_width(cr, 0.6);
   cairo_stroke(cr);
   // an inner ring on the face
@@ -220,7 +220,7 @@ void disc(cairo_t* cr, double cx, double cy, double turn, bool silhouette_only) 
   cairo_scale(cr, r * 0.6, std::max(ry * 0.6, 0.2));
   cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
   cairo_restore(cr);
-  set(cr, darker(face, 0.2), 0.35);
+  set_color(cr, darker(face, 0.2), 0.35);
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -234,7 +234,7 @@ void card_symbols(cairo_t* cr, int which, double w, double h) {
   const Rgb c = which == 0 ? PINK_DARK : which == 1 ? JADE_DARK : SKY;
   for (int i = 0; i < n; ++i) {
     const double y = h / 2 + (i - (n - 1) / 2.0) * 10;
-    set(cr, c, 0.9);
+    set_color(cr, c, 0.9);
     if (which == 0) {
       cairo_arc(cr, w / 2, y, 4, 0, 2 * PI);
     } else if (which == 1) {
@@ -265,9 +265,9 @@ void set_cards(cairo_t* cr, double px, double py, int k, bool silhouette_only) {
       cairo_restore(cr);
       continue;
     }
-    set(cr, IVORY);
+    set_color(cr, IVORY);
     cairo_fill_preserve(cr);
-    set(cr, WOOD_DARK, 0.55);
+    set_color(cr, WOOD_DARK, 0.55);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
     card_symbols(cr, i == 2 ? 1 : i == 0 ? 0 : 2, w, h);

@@ -233,22 +233,6 @@ void polygon(cairo_t* cr, const std::vector<Pt>& pts) {
   cairo_close_path(cr);
 }
 
-// A sprite sheet: frames of fw x fh, numbered left to right, top to bottom.
-void sheet(art::Context& ctx, const std::string& rel, int fw, int fh, int frames, int w, int h,
-           const std::function<void(cairo_t*, int)>& frame_fn) {
-  art::draw_png(ctx, rel, w, h, [&](cairo_t* cr) {
-    const int across = w / fw;
-    for (int i = 0; i < frames; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, (i % across) * fw, (i / across) * fh);
-      cairo_rectangle(cr, 0, 0, fw, fh);
-      cairo_clip(cr);
-      frame_fn(cr, i);
-      cairo_restore(cr);
-    }
-  });
-}
-
 // Crane frames are 129 x 107 with the base point at (64, 103), low in the frame so that the
 // wing tips stay on screen near the top edge; the shadow sprite sits 6 left of and 25 below
 // the crane, so in its 119 x 98 frames the base point is (65, 73.5).
@@ -309,6 +293,6 @@ ART_PRODUCT(shapes_borders) {
 }
 
 ART_PRODUCT(shapes_crane) {
-  sheet(ctx, "graphics/crane.sprite.200.png", 129, 107, 31, 903, 535, crane_frame);
-  sheet(ctx, "graphics/cranesh_sha.sprite.200.png", 119, 98, 31, 833, 490, crane_shadow_frame);
+  art::draw_sheet(ctx, "graphics/crane.sprite.200.png", 129, 107, 31, 903, 535, crane_frame);
+  art::draw_sheet(ctx, "graphics/cranesh_sha.sprite.200.png", 119, 98, 31, 833, 490, crane_shadow_frame);
 }
