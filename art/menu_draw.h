@@ -54,57 +54,17 @@ inline double ease_in_out(double t) {
   return t * t * (3 - 2 * t);
 }
 
-// Three box-blur passes over an A8 surface (close to a gaussian of the given radius).
-inline void blur_a8(cairo_surface_t* s, double radius_px) {
-  cairo_surface_flush(s);
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  unsigned char* d = cairo_image_surface_get_data(s);
-  const int r = std::max(1, static_cast<int>(std::lround(radius_px / 1.7)));
-  std::vector<int> line(static_cast<size_t>(std::max(w, h)));
-  for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) {  // horizontal
-      int sum = 0;
-      for (int x = -r; x <= r; ++x) sum += d[y * stride + std::clamp(x, 0, w - 1)];
-      for (int x = 0; x < w; ++x) {
-        line[x] = sum;
-        sum += d[y * stride + std::min(x + r + 1, w - 1)] - d[y * stride + std::max(x - r, 0)];
-      }
-      for (int x = 0; x < w; ++x) d[y * stride + x] = static_cast<unsigned char>(line[x] / (2 * r + 1));
-    }
-    for (int x = 0; x < w; ++x) {  // vertical
-      int sum = 0;
-      for (int y = -r; y <= r; ++y) sum += d[std::clamp(y, 0, h - 1) * stride + x];
-      for (int y = 0; y < h; ++y) {
-        line[y] = sum;
-        sum += d[std::min(y + r + 1, h - 1) * stride + x] - d[std::max(y - r, 0) * stride + x];
-      }
-      for (int y = 0; y < h; ++y) d[y * stride + x] = static_cast<unsigned char>(line[y] / (2 * r + 1));
-    }
-  }
-  cairo_surface_mark_dirty(s);
-}
-
 // Paints what `shape` fills (in any colour) as a soft, blurred shadow of colour c and alpha a,
-// inside the box (x, y, w, h) in the current units.
+// inside the box (x, y, w, h) in the current units. `radius` is the blur's reach: the menu
+// art was drawn with box passes of half-width radius / 1.7 device pixels (at least 1), so
+// the deviation asked of the style blur is the one that gives it that same half-width.
 inline void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb c, double a,
                         const std::function<void(cairo_t*)>& shape) {
   const double s = device_scale(cr);
-  const int pw = std::max(1, static_cast<int>(std::ceil(w * s))), ph = std::max(1, static_cast<int>(std::ceil(h * s)));
-  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, pw, ph);
-  cairo_t* mc = cairo_create(m);
-  cairo_scale(mc, s, s);
-  cairo_translate(mc, -x, -y);
-  cairo_set_source_rgba(mc, 0, 0, 0, 1);
-  shape(mc);
-  cairo_destroy(mc);
-  blur_a8(m, radius * s);
-  cairo_surface_set_device_scale(m, s, s);
-  cairo_save(cr);
-  set_color(cr, c, a);
-  cairo_mask_surface(cr, m, x, y);
-  cairo_restore(cr);
-  cairo_surface_destroy(m);
+  const double half_width = std::max(1.0, std::round(radius * s / 1.7));
+  const double box = 2 * half_width + 0.25;
+  const double deviation_px = std::sqrt(box * box - 1) / 2;
+  style::soft_shadow_of(cr, x, y, w, h, shape, 2 * deviation_px / s, a, c);
 }
 
 inline void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts) {

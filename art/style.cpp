@@ -338,6 +338,20 @@ void soft_shadow(cairo_t* cr, const std::function<void(cairo_t*)>& shape, double
       [&](std::vector<float>& buf, int w, int h) { blur_a8(buf, w, h, sigma); }, color, alpha);
 }
 
+void soft_shadow_of(cairo_t* cr, double x, double y, double w, double h, const std::function<void(cairo_t*)>& paint,
+                    double blur, double alpha, Rgb color) {
+  if (w <= 0 || h <= 0) return;
+  DevRect box = device_box(cr, x, y, w, h, 0, false);
+  double sigma = blur * device_scale(cr) / 2;
+  masked_paint(
+      cr, box,
+      [&](cairo_t* m) {
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        paint(m);
+      },
+      [&](std::vector<float>& buf, int bw, int bh) { blur_a8(buf, bw, bh, sigma); }, color, alpha);
+}
+
 void inner_shade(cairo_t* cr, const std::function<void(cairo_t*)>& shape, double width, double alpha, Rgb color) {
   double x0, y0, x1, y1;
   shape_extents(cr, shape, &x0, &y0, &x1, &y1);

@@ -135,6 +135,11 @@ void blob(cairo_t* cr, double cx, double cy, double r, double irregularity, int 
 // drawn in `color` at `alpha`. Draw it before the shape itself.
 void soft_shadow(cairo_t* cr, const std::function<void(cairo_t*)>& shape, double dx, double dy, double blur,
                  double alpha, Rgb color = SHADOW);
+// A soft shadow of whatever `paint` draws (in any colour, fills or strokes) inside the box
+// (x, y, w, h): the drawing's coverage blurred by `blur` user units and painted in `color`
+// at `alpha`, without offset. For shadows of several shapes or of line work.
+void soft_shadow_of(cairo_t* cr, double x, double y, double w, double h, const std::function<void(cairo_t*)>& paint,
+                    double blur, double alpha, Rgb color = SHADOW);
 // An inner glow or shade along the inside edge of the current shape: `shape` adds the path,
 // `width` is how far in it fades, drawn in `color` at `alpha`.
 void inner_shade(cairo_t* cr, const std::function<void(cairo_t*)>& shape, double width, double alpha,
