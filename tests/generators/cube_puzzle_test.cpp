@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "tests/generators/constant_random.h"
 
 namespace sg {
 namespace {
@@ -18,16 +19,6 @@ CubeColoring one_color(int color) {
   c.fill(color);
   return c;
 }
-
-// Always returns the same fraction, so every draw gives the same number.
-class ConstantRandom : public Random {
- public:
-  explicit ConstantRandom(double v) : v_(v) {}
-  double uniform() override { return v_; }
-
- private:
-  double v_;
-};
 
 size_t count_lines(const std::string& log, const std::string& line) {
   size_t n = 0;

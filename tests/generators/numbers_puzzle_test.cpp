@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "tests/generators/constant_random.h"
 
 namespace sg {
 namespace {
@@ -17,15 +18,6 @@ Numset make(std::vector<int> numbers, std::vector<std::string> ops, NumParens pa
   s.answer = answer;
   return s;
 }
-
-class ConstantRandom : public Random {
- public:
-  explicit ConstantRandom(double v) : v_(v) {}
-  double uniform() override { return v_; }
-
- private:
-  double v_;
-};
 
 TEST(CalcNumset, FixedBracketing) {
   struct Case {
