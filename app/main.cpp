@@ -106,6 +106,8 @@ App& start_app(eng::Engine& engine) {
   G.bgX = bg.bgX;
   G.bgY = bg.bgY;
   G.bgY2 = bg.bgY2;
+  // A window of any shape shows no more than the backgrounds cover; past that it stays black.
+  engine.set_screen_limit(G.bgX, G.bgY);
   G.sgAMAZON = info.target_store == "amazon";
   G.sgIOS_APP_ID = a.settings.ios_app_id;
   G.environment = info.environment;

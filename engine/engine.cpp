@@ -13,7 +13,8 @@
 
 namespace eng {
 
-Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h) {
+Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h,
+                            double max_w, double max_h) {
   Letterbox b;
   if (!(content_w > 0) || !(content_h > 0) || !(window_w > 0) || !(window_h > 0)) {
     b.actual_w = content_w > 0 ? content_w : 0;
@@ -27,6 +28,10 @@ Letterbox compute_letterbox(double content_w, double content_h, double window_w,
   b.screen_origin_y = -b.offset_y / b.scale;
   b.actual_w = window_w / b.scale;
   b.actual_h = window_h / b.scale;
+  if (max_w > 0 && b.actual_w > std::max(max_w, content_w)) b.actual_w = std::max(max_w, content_w);
+  if (max_h > 0 && b.actual_h > std::max(max_h, content_h)) b.actual_h = std::max(max_h, content_h);
+  b.screen_origin_x = -(b.actual_w - content_w) / 2;
+  b.screen_origin_y = -(b.actual_h - content_h) / 2;
   return b;
 }
 
@@ -145,7 +150,7 @@ Engine::Engine(EngineConfig cfg, Services services)
   top_->name = "top";
   scenes_->attach(impl_->scene_layer.get(), impl_->overlay_layer.get());
   animator_.set_time_source([this] { return clock_ ? clock_->now_ms() : 0.0; });
-  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, cfg_.window_w, cfg_.window_h);
+  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, cfg_.window_w, cfg_.window_h, screen_max_w_, screen_max_h_);
 }
 
 std::unique_ptr<Engine> Engine::create_headless(EngineConfig cfg, Services services, std::time_t wall_start) {
@@ -177,7 +182,14 @@ void Engine::set_window_size(int w, int h) {
   }
   cfg_.window_w = w;
   cfg_.window_h = h;
-  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, w, h);
+  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, w, h, screen_max_w_, screen_max_h_);
+  DisplayObject::dirty_flag() = true;
+}
+
+void Engine::set_screen_limit(double max_w, double max_h) {
+  screen_max_w_ = max_w > 0 ? max_w : 0;
+  screen_max_h_ = max_h > 0 ? max_h : 0;
+  box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, cfg_.window_w, cfg_.window_h, screen_max_w_, screen_max_h_);
   DisplayObject::dirty_flag() = true;
 }
 
@@ -255,8 +267,11 @@ void Engine::inject_touch(const std::string& phase, double x, double y) {
     m.tap_cancelled = false;
     m.x_start = x;
     m.y_start = y;
-    // Touches are not taken while the scene changes.
-    m.touch_ignored = scenes_->is_changing();
+    // Touches are not taken while the scene changes, nor in the black bars beyond the
+    // visible screen (nothing is drawn there).
+    const double sx = box_.screen_origin_x, sy = box_.screen_origin_y;
+    const bool off_screen = x < sx || y < sy || x > sx + box_.actual_w || y > sy + box_.actual_h;
+    m.touch_ignored = scenes_->is_changing() || off_screen;
     if (m.touch_ignored) return;
   } else {
     if (!m.touch_down) return;

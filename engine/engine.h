@@ -38,9 +38,13 @@ struct Letterbox {
   double offset_x = 0, offset_y = 0;  // window pixel of content (0, 0)
   // The visible screen in content units.
   double screen_origin_x = 0, screen_origin_y = 0;  // content coords of the window's top-left (<= 0)
-  double actual_w = 480, actual_h = 320;            // window size in content units
+  double actual_w = 480, actual_h = 320;            // visible screen size in content units
 };
-Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h);
+// With max_w / max_h above 0, the visible screen is at most that many content units wide
+// and high, centred on the content; the rest of the window stays black. The app sets this
+// to its backgrounds' size, so that a window of any shape never shows past them.
+Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h,
+                            double max_w = 0, double max_h = 0);
 // The suffix of the largest threshold that `scale` reaches ("" for none).
 std::string choose_image_suffix(const std::vector<ImageSuffix>& table, double scale);
 
@@ -88,6 +92,10 @@ class Engine {
   std::string image_suffix() const { return choose_image_suffix(cfg_.image_suffixes, box_.scale); }
   // Resize the (real or virtual) window; metrics follow.
   void set_window_size(int w, int h);
+  // The largest visible screen in content units (0: no limit); see compute_letterbox.
+  void set_screen_limit(double max_w, double max_h);
+  double screen_max_w() const { return screen_max_w_; }
+  double screen_max_h() const { return screen_max_h_; }
 
   // Clock.
   double now_ms() const;
@@ -147,6 +155,7 @@ class Engine {
   Animator animator_;
   GroupPtr stage_, top_;
   Letterbox box_;
+  double screen_max_w_ = 0, screen_max_h_ = 0;
   std::unique_ptr<Clock> clock_;
 };
 

@@ -406,14 +406,25 @@ struct Painter {
 
 void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h) {
   SDL_Renderer* r = cache.r;
-  Letterbox box = compute_letterbox(e.content_width(), e.content_height(), pixel_w, pixel_h);
+  Letterbox box = compute_letterbox(e.content_width(), e.content_height(), pixel_w, pixel_h, e.screen_max_w(),
+                                    e.screen_max_h());
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   Painter p{cache, e, r, box.scale, choose_image_suffix(e.config().image_suffixes, box.scale), {}};
+  // Nothing is drawn past the visible screen (the window beyond a screen limit stays black).
+  const double sx0 = box.offset_x + box.screen_origin_x * box.scale;
+  const double sy0 = box.offset_y + box.screen_origin_y * box.scale;
+  SDL_Rect screen_px{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                     static_cast<int>(std::lround(box.actual_w * box.scale)),
+                     static_cast<int>(std::lround(box.actual_h * box.scale))};
+  p.clip_ = screen_px;
+  SDL_RenderSetClipRect(r, &screen_px);
   Affine screen = Affine::translate(box.offset_x, box.offset_y) * Affine::scale(box.scale, box.scale);
   p.draw(e.stage(), screen, 1.0);
   p.b.flush(r);
+  SDL_RenderSetClipRect(r, nullptr);
   cache.end_frame();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/engine.h"
+#include "engine/services_test.h"
 
 using namespace eng;
 
@@ -225,6 +226,39 @@ TEST(Letterbox, FitsAndCentresTheContent) {
     EXPECT_NEAR(b.actual_w, c.actual_w, 1e-9) << c.w << "x" << c.h;
     EXPECT_NEAR(b.actual_h, c.actual_h, 1e-9) << c.w << "x" << c.h;
   }
+}
+
+TEST(Letterbox, ScreenLimitKeepsTheVisibleScreenWithinTheBackgrounds) {
+  // Limit 570 x 360: a 2.5:1 window shows 570 wide with black bars beside; a square one
+  // 360 high; a window inside the limit is unchanged.
+  struct Case { double w, h, origin_x, origin_y, actual_w, actual_h; } cases[] = {
+      {1000, 400, -45, 0, 570, 320},
+      {600, 600, 0, -20, 480, 360},
+      {1200, 640, -45, 0, 570, 320},
+      {960, 640, 0, 0, 480, 320},
+  };
+  for (auto c : cases) {
+    Letterbox b = compute_letterbox(480, 320, c.w, c.h, 570, 360);
+    EXPECT_NEAR(b.actual_w, c.actual_w, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.actual_h, c.actual_h, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.screen_origin_x, -(c.actual_w - 480) / 2, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.screen_origin_y, c.origin_y, 1e-9) << c.w << "x" << c.h;
+  }
+}
+
+TEST(Letterbox, TouchesInTheBarsBeyondTheScreenLimitReachNothing) {
+  auto e = Engine::create_headless({}, eng::testing::make_test_services());
+  e->set_window_size(1000, 400);  // 800 x 320 content units wide
+  e->set_screen_limit(570, 360);
+  auto bg = new_rect(&e->stage(), 240, 160, 800, 320);
+  int touches = 0;
+  bg->on_touch = [&](TouchEvent&) { ++touches; return true; };
+  e->inject_touch("began", -80, 160);  // in the bar left of the visible screen (x < -45)
+  e->inject_touch("ended", -80, 160);
+  EXPECT_EQ(touches, 0);
+  e->inject_touch("began", -40, 160);
+  e->inject_touch("ended", -40, 160);
+  EXPECT_EQ(touches, 2);
 }
 
 TEST(Letterbox, DegenerateWindowKeepsTheContentSize) {
