@@ -3,5 +3,5 @@
 # (see `build/serenigma --help`).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" build -DSERENIGMA_TESTS=OFF -DSERENIGMA_BENCH=OFF
-exec "$here/build/serenigma" "$@"
+"$here/scripts/setup.sh" build-app -DSERENIGMA_TESTS=OFF -DSERENIGMA_BENCH=OFF
+exec "$here/build-app/serenigma" "$@"
