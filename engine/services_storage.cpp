@@ -191,7 +191,7 @@ bool is_safe_file_name(const std::string& name) {
 
 std::string default_data_dir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The base directory spec asks that relative values be ignored.
+  // The XDG base directory rules say relative values are to be ignored.
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/serenigma";
   const char* home = std::getenv("HOME");
   if (home && home[0] != '\0') return std::string(home) + "/.local/share/serenigma";
