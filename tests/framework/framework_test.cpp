@@ -17,6 +17,7 @@
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/services_test.h"
+#include "tests/support/app_launch.h"
 
 namespace {
 
@@ -90,38 +91,27 @@ const std::map<std::string, std::string> TEST_GAMES = {{"gamescreen_tangram", "s
                                                        {"gamescreen_cube", "spatial"},
                                                        {"gamescreen_concentration", "memory"}};
 
-class Framework : public ::testing::Test {
+class Framework : public ::testing::Test, public sgtest::HeadlessApp {
  protected:
   void SetUp() override {
     g_rec.clear();
-    services = make_test_services();
-    eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.window_w = 960;
-    cfg.window_h = 640;
-    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
-    engine = eng::Engine::create_headless(cfg, services);
-    auto& sc = engine->scenes();
-    sg::register_scenes(sc);
-    sc.register_scene("mainmenu", [] { return std::make_unique<StandIn>(); });
-    sc.register_scene("instructions", [] { return std::make_unique<StandIn>(); });
-    for (const auto& [scene, game] : TEST_GAMES) {
-      std::string g = game;
-      sc.register_scene(scene, [g] { return std::make_unique<TestGame>(g); });
-    }
-    app = &sg::start_app(*engine);
-    d = std::make_unique<Driver>(*engine);
-    d->advance(100);
+    sgtest::LaunchSteps steps;
+    steps.before_start = [](eng::Engine& e) {
+      auto& sc = e.scenes();
+      sg::register_scenes(sc);
+      sc.register_scene("mainmenu", [] { return std::make_unique<StandIn>(); });
+      sc.register_scene("instructions", [] { return std::make_unique<StandIn>(); });
+      for (const auto& [scene, game] : TEST_GAMES) {
+        std::string g = game;
+        sc.register_scene(scene, [g] { return std::make_unique<TestGame>(g); });
+      }
+    };
+    steps.first_ms = 100;
+    launch(960, 640, nullptr, steps);
   }
-  void TearDown() override {
-    d.reset();
-    sg::reset_app();
-    engine.reset();
-  }
+  void TearDown() override { shut_down(); }
 
-  MemoryStorage& storage() { return *std::static_pointer_cast<MemoryStorage>(services.storage); }
-  FakeAnalytics& analytics() { return *std::static_pointer_cast<FakeAnalytics>(services.analytics); }
   FakeAlerts& alerts() { return *std::static_pointer_cast<FakeAlerts>(services.alerts); }
-  json file(const std::string& n) { return json::parse(storage().files.at(n)); }
 
   void set_confirm(bool on) {
     sg::update_general(app->storage(), [on](json& g) { g["confirm_pass"] = on; });
@@ -150,7 +140,7 @@ class Framework : public ::testing::Test {
     o.effect = fx;
     o.time = 300;
     engine->scenes().go_to(scene, o);
-    d->advance(400);
+    driver->advance(400);
   }
   TestGame* game(const std::string& scene = "gamescreen_tangram") {
     return dynamic_cast<TestGame*>(engine->scenes().get(scene));
@@ -168,20 +158,15 @@ class Framework : public ::testing::Test {
   void tap(const eng::ObjPtr& o) {
     ASSERT_TRUE(o);
     auto c = centre(o);
-    d->tap(c.x, c.y);
+    driver->tap(c.x, c.y);
   }
   // Waits until the virtual clock stands at `ms` past a whole second.
   void advance_to_fraction(double ms) {
     double now = engine->now_ms();
     double target = std::floor(now / 1000) * 1000 + ms;
     if (target <= now) target += 1000;
-    d->advance(target - now);
+    driver->advance(target - now);
   }
-
-  eng::Services services;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<Driver> d;
-  sg::App* app = nullptr;
 };
 
 // ---- buttons and the dialog ----
@@ -195,14 +180,14 @@ TEST_F(Framework, TwoPassTapsAFewHundredMillisecondsApartGiveOnePass) {
   ASSERT_TRUE(pass);
   const double x0 = pass->x;
   tap(pass);  // ends at t0
-  d->advance(250);
+  driver->advance(250);
   tap(pass);  // ends 300 ms after the first
-  d->advance(25);
+  driver->advance(25);
   EXPECT_EQ(g_rec["gamescreen_tangram"].passes, 1);
   EXPECT_DOUBLE_EQ(pass->x, x0) << "the refused tap gave press feedback";
-  d->advance(1000);
+  driver->advance(1000);
   tap(pass);
-  d->advance(25);
+  driver->advance(25);
   EXPECT_EQ(g_rec["gamescreen_tangram"].passes, 2) << "the lock ends after 1000 ms";
   EXPECT_GT(pass->x, x0);
 }
@@ -256,28 +241,28 @@ TEST_F(Framework, ConfirmedPassAsksFirst) {
   EXPECT_EQ(std::static_pointer_cast<eng::Text>(in_front("areyousure_line2"))->text(), "are you sure?");
 
   // A tap beside the card reaches nothing beneath (the board's buttons included).
-  d->tap(20, 20);
-  d->advance(400);
+  driver->tap(20, 20);
+  driver->advance(400);
   EXPECT_TRUE(engine->scenes().current_name() == "gamescreen_tangram");
 
   // "no": 100 ms later the dialog fades out over 200 ms; nothing else happens.
   tap(in_front("no"));
-  d->advance(90);
+  driver->advance(90);
   EXPECT_DOUBLE_EQ(card->alpha, 1);
-  d->advance(110);  // 200 ms after the tap: halfway
+  driver->advance(110);  // 200 ms after the tap: halfway
   EXPECT_GT(card->alpha, 0.2);
   EXPECT_LT(card->alpha, 0.8);
-  d->advance(120);
+  driver->advance(120);
   EXPECT_EQ(card->alpha, 0);
   EXPECT_EQ(bg->alpha, 0);
   EXPECT_EQ(g_rec["gamescreen_tangram"].passes, 0);
 
   // "yes" runs the pass once and hides the dialog over 150 ms.
-  d->advance(1000);
+  driver->advance(1000);
   tap(in_front("pass_button"));
   tap(in_front("yes"));
   EXPECT_EQ(g_rec["gamescreen_tangram"].passes, 1);
-  d->advance(160);
+  driver->advance(160);
   EXPECT_EQ(card->alpha, 0);
   EXPECT_EQ(bg->alpha, 0);
   EXPECT_TRUE(in_front("winbox_front"));
@@ -294,9 +279,9 @@ TEST_F(Framework, HomeButtonAsksWithItsOwnLine) {
   auto dim = game()->view().find("dim_screen");
   ASSERT_TRUE(dim);
   EXPECT_DOUBLE_EQ(dim->alpha, 0.35);
-  d->advance(200);
+  driver->advance(200);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_tangram");
-  d->advance(500);
+  driver->advance(500);
   EXPECT_EQ(engine->scenes().current_name(), "mainmenu");
 }
 
@@ -304,7 +289,7 @@ TEST_F(Framework, HelpNeverAsks) {
   mark_all_played();
   go("gamescreen_tangram");
   tap(in_front("help_button"));
-  d->advance(300);
+  driver->advance(300);
   EXPECT_EQ(engine->scenes().overlay_name(), "instructions");
   ASSERT_EQ(g_rec["instructions"].params.size(), 1u);
   EXPECT_EQ(g_rec["instructions"].params[0], json({{"game", "shapes"}}));
@@ -317,13 +302,13 @@ TEST_F(Framework, ConfirmedTapBeforeTheDialogExistsDoesNothing) {
   o.effect = eng::Effect::Fade;
   o.time = 500;
   engine->scenes().go_to("gamescreen_tangram", o);
-  d->advance(100);  // created, still coming in: enter_scene has not run
+  driver->advance(100);  // created, still coming in: enter_scene has not run
   ASSERT_TRUE(game());
   ASSERT_FALSE(in_front("areyousure_front"));
   auto pass = in_front("pass_button");
   engine->dispatch_tap(*pass);
   engine->dispatch_tap(*in_front("home_button"));
-  d->advance(600);
+  driver->advance(600);
   EXPECT_EQ(g_rec["gamescreen_tangram"].passes, 0);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_tangram");
   EXPECT_NE(pass->props["locked"], true);
@@ -338,19 +323,19 @@ TEST_F(Framework, TouchButtonMmOncePerClockSecond) {
     eng::TouchEvent ev;
     ev.phase = "began";
     EXPECT_FALSE(sg::touch_button_mm(*btn, ev)) << "the touch goes on";
-    d->advance(25);
+    driver->advance(25);
     return std::fabs(btn->x - 100.5) < 1e-6;
   };
   advance_to_fraction(100);
   EXPECT_TRUE(touch());  // s.100
-  d->advance(375);
+  driver->advance(375);
   EXPECT_FALSE(touch());  // s.500: the same clock second
-  d->advance(1000);
+  driver->advance(1000);
   advance_to_fraction(900);
   EXPECT_TRUE(touch());  // (s+1).900
-  d->advance(175);
+  driver->advance(175);
   EXPECT_TRUE(touch());  // (s+2).100: another clock second, while the last feedback runs
-  d->advance(1000);
+  driver->advance(1000);
   EXPECT_DOUBLE_EQ(btn->x, 100);
   EXPECT_DOUBLE_EQ(btn->alpha, 1);
 }
@@ -359,7 +344,7 @@ TEST_F(Framework, TouchButtonMmOncePerClockSecond) {
 
 TEST_F(Framework, FirstShowingOpensHelpOnceAndCountsPlays) {
   go("gamescreen_tangram");
-  d->advance(300);
+  driver->advance(300);
   EXPECT_EQ(engine->scenes().overlay_name(), "instructions");
   ASSERT_EQ(g_rec["instructions"].params.size(), 1u);
   EXPECT_EQ(g_rec["instructions"].params[0], json({{"game", "shapes"}}));
@@ -369,7 +354,7 @@ TEST_F(Framework, FirstShowingOpensHelpOnceAndCountsPlays) {
   engine->scenes().hide_overlay();
   go("mainmenu");
   go("gamescreen_tangram");
-  d->advance(300);
+  driver->advance(300);
   EXPECT_EQ(g_rec["instructions"].params.size(), 1u);
   EXPECT_EQ(file(sg::GENERAL_FILE)["num_plays_per_game"]["shapes"], 2);
 }
@@ -378,7 +363,7 @@ TEST_F(Framework, EnteringAGameRemovesTheOtherGameScenesOnly) {
   mark_all_played();
   go("gamescreen_colorshapes");
   go("fakescreen");  // no game named: it leads back to the menu and stays, hidden
-  d->advance(600);
+  driver->advance(600);
   EXPECT_EQ(engine->scenes().current_name(), "mainmenu");
   ASSERT_TRUE(engine->scenes().get("gamescreen_colorshapes"));
   ASSERT_TRUE(engine->scenes().get("fakescreen"));
@@ -422,9 +407,9 @@ TEST_F(Framework, HomeDelayDiesWithItsScene) {
   go("gamescreen_tangram");
   tap(in_front("home_button"));  // the menu is due 250 ms later
   engine->scenes().go_to("gamescreen_colorshapes");  // its enter_scene removes the shapes scene
-  d->advance(50);
+  driver->advance(50);
   EXPECT_FALSE(engine->scenes().get("gamescreen_tangram"));
-  d->advance(1500);
+  driver->advance(1500);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_colorshapes");
 }
 
@@ -436,9 +421,9 @@ TEST_F(Framework, FeedbackAndUnlockOnARemovedSceneAreHarmless) {
   std::weak_ptr<eng::DisplayObject> pass = in_front("pass_button");
   tap(pass.lock());
   engine->scenes().go_to("mainmenu");
-  d->advance(20);
+  driver->advance(20);
   engine->scenes().remove_scene("gamescreen_tangram");
-  d->advance(1500);
+  driver->advance(1500);
   EXPECT_TRUE(pass.expired());
 }
 
@@ -453,7 +438,7 @@ TEST_F(Framework, PracticeBoxPlayAgainGoesThroughTheReplayScene) {
   auto front = in_front("winbox_front"), bg = in_front("winbox_bg");
   ASSERT_TRUE(front && bg);
   EXPECT_EQ(front->alpha, 0);
-  d->advance(260);
+  driver->advance(260);
   EXPECT_DOUBLE_EQ(front->alpha, 1);
   EXPECT_DOUBLE_EQ(bg->alpha, 0.25);
   EXPECT_EQ(std::static_pointer_cast<eng::Text>(in_front("winbox_result"))->text(), "you won!");
@@ -471,13 +456,13 @@ TEST_F(Framework, PracticeBoxPlayAgainGoesThroughTheReplayScene) {
 
   auto* old_scene = game();
   tap(in_front("winbox_next"));
-  d->advance(1100);  // the cross-fade into the replay scene
+  driver->advance(1100);  // the cross-fade into the replay scene
   EXPECT_EQ(engine->scenes().current_name(), "fakescreen");
   EXPECT_FALSE(engine->scenes().get("gamescreen_tangram")) << "the game's scene is removed";
   auto* replay = engine->scenes().get("fakescreen");
   ASSERT_TRUE(replay);
   EXPECT_TRUE(replay->view().find("fakescreen_bg"));
-  d->advance(300 + 600);
+  driver->advance(300 + 600);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_tangram");
   EXPECT_EQ(g_rec["gamescreen_tangram"].creates, 2);
   EXPECT_NE(game(), nullptr);
@@ -486,9 +471,9 @@ TEST_F(Framework, PracticeBoxPlayAgainGoesThroughTheReplayScene) {
 
   // A second replay finds the replay scene in place.
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   tap(in_front("winbox_next"));
-  d->advance(2000);
+  driver->advance(2000);
   EXPECT_EQ(engine->scenes().get("fakescreen"), replay);
   EXPECT_EQ(g_rec["gamescreen_tangram"].creates, 3);
   EXPECT_EQ(file(sg::BADGES_FILE)["shapes_count"], json::array({0, 2, 0}));
@@ -552,15 +537,15 @@ TEST_F(Framework, NextGameAdvancesOnceWhateverIsTapped) {
   workout({"shapes", "patterns", "spatial", "memory"}, 1);
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   EXPECT_EQ(std::static_pointer_cast<eng::Text>(in_front("winbox_next_label"))->text(), "next game");
   auto next = in_front("winbox_next");
   advance_to_fraction(880);
   tap(next);  // accepted at .930
-  d->advance(100);
+  driver->advance(100);
   tap(next);  // .080 of the next clock second, before the scene change begins
   EXPECT_EQ(app->scene_state.wo_game_num, 2);
-  d->advance(800);
+  driver->advance(800);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_colorshapes");
   EXPECT_FALSE(engine->scenes().get("gamescreen_tangram"));
   EXPECT_EQ(g_rec["gamescreen_colorshapes"].creates, 1);
@@ -573,12 +558,12 @@ TEST_F(Framework, NextGameNeverRunsPastTheLastGame) {
   workout({"patterns", "spatial", "shapes", "memory"}, 3);
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   auto next = in_front("winbox_next");
   engine->dispatch_tap(*next);
-  d->advance(1100);
+  driver->advance(1100);
   engine->dispatch_tap(*next);  // a made-up tap in a later second, on the box left behind
-  d->advance(1100);
+  driver->advance(1100);
   EXPECT_EQ(app->scene_state.wo_game_num, 4);
   EXPECT_EQ(engine->scenes().current_name(), "gamescreen_concentration");
   EXPECT_EQ(g_rec["gamescreen_concentration"].shows, 1);
@@ -589,14 +574,14 @@ TEST_F(Framework, MainMenuActsOncePerBox) {
   practice();
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   auto menu = in_front("winbox_mainmenu"), next = in_front("winbox_next");
   engine->dispatch_tap(*menu);
   engine->dispatch_tap(*next);  // the other way on is closed now
-  d->advance(1100);
+  driver->advance(1100);
   EXPECT_EQ(engine->scenes().current_name(), "mainmenu");
   engine->dispatch_tap(*menu);
-  d->advance(1100);
+  driver->advance(1100);
   EXPECT_EQ(g_rec["mainmenu"].shows, 2);  // the start and this one
   EXPECT_EQ(engine->scenes().current_name(), "mainmenu");
 }
@@ -606,7 +591,7 @@ TEST_F(Framework, LastWorkoutGameCountsTheWorkout) {
   workout({"patterns", "spatial", "memory", "shapes"}, 4);
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   EXPECT_FALSE(in_front("winbox_next"));
   EXPECT_DOUBLE_EQ(in_front("winbox_mainmenu")->x, 0);
   EXPECT_TRUE(in_front("stamp")->isVisible);
@@ -640,7 +625,7 @@ TEST_F(Framework, MinimiseAndRestore) {
   mark_all_played();
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
+  driver->advance(300);
   auto front = in_front("winbox_front"), bg = in_front("winbox_bg"), arrow = in_front("winbox_arrow");
   EXPECT_DOUBLE_EQ(arrow->rotation, 180);
   tap(arrow);
@@ -658,13 +643,13 @@ TEST_F(Framework, MinimiseAndRestore) {
 TEST_F(Framework, UnknownGameAndMissingCounterAlert) {
   mark_all_played();
   go("gamescreen_cube");
-  const std::string before = storage().files.at(sg::BADGES_FILE);
+  const std::string before = storage->files.at(sg::BADGES_FILE);
   game("gamescreen_cube")->win();  // no spatial_num_errors
   ASSERT_EQ(alerts().shown.size(), 1u);
   EXPECT_EQ(alerts().shown[0].title, "spatial_num_errors nil");
   EXPECT_EQ(alerts().shown[0].text, "nil");
   EXPECT_EQ(alerts().shown[0].buttons, std::vector<std::string>{"OK"});
-  EXPECT_EQ(json::parse(storage().files.at(sg::BADGES_FILE)), json::parse(before));
+  EXPECT_EQ(json::parse(storage->files.at(sg::BADGES_FILE)), json::parse(before));
 
   go("mainmenu");
   engine->scenes().remove_scene("gamescreen_cube");
@@ -673,7 +658,7 @@ TEST_F(Framework, UnknownGameAndMissingCounterAlert) {
   ASSERT_EQ(alerts().shown.size(), 2u);
   EXPECT_EQ(alerts().shown[1].title, "ERROR");
   EXPECT_EQ(alerts().shown[1].text, "Missing gamename: chess");
-  EXPECT_EQ(json::parse(storage().files.at(sg::BADGES_FILE)), json::parse(before));
+  EXPECT_EQ(json::parse(storage->files.at(sg::BADGES_FILE)), json::parse(before));
 }
 
 TEST_F(Framework, ASecondDoWinIsIgnored) {
@@ -696,7 +681,7 @@ class SliderScene : public Framework {
     else practice();
     go("gamescreen_tangram");
     game()->win();
-    d->advance(300);
+    driver->advance(300);
     return std::dynamic_pointer_cast<sg::Slider>(in_front("slider"));
   }
   double puck_content_x(const sg::Slider& s) { return s.puck->local_to_content({0, 0}).x; }
@@ -726,7 +711,7 @@ TEST_F(SliderScene, DragToMinus81SelectsLevelTwo) {
   const double x0 = puck_content_x(*s);  // level 3: -50 from the slider's centre
   const double centre = x0 + 50;
   analytics().events.clear();
-  d->drag({{x0, y}, {centre - 81, y}});
+  driver->drag({{x0, y}, {centre - 81, y}});
   EXPECT_EQ(s->level(), 2);
   EXPECT_DOUBLE_EQ(s->puck->x, -70);
   EXPECT_EQ(s->number->text(), "2");
@@ -742,7 +727,7 @@ TEST_F(SliderScene, FastSwipeToTheTopFillsEverySegment) {
   auto s = open_box(1);
   const double y = s->puck->content_bounds().yMax - 14;
   const double x0 = puck_content_x(*s);
-  d->drag({{x0, y}, {x0 + 400, y}}, 30, 2);
+  driver->drag({{x0, y}, {x0 + 400, y}}, 30, 2);
   EXPECT_EQ(s->level(), 10);
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(s->bar1[k - 1]->alpha, 1) << k;
   EXPECT_EQ(file(sg::GAME_FILE)["pr_diff"]["shapes"], 10);
@@ -750,15 +735,15 @@ TEST_F(SliderScene, FastSwipeToTheTopFillsEverySegment) {
 
 TEST_F(SliderScene, ReleaseWithoutAMoveStillSaves) {
   auto s = open_box(6);
-  const std::size_t saves = storage().saves.size();
+  const std::size_t saves = storage->saves.size();
   analytics().events.clear();
   const double y = s->puck->content_bounds().yMax - 14;
-  d->tap(puck_content_x(*s), y);
+  driver->tap(puck_content_x(*s), y);
   EXPECT_EQ(s->level(), 6);
   ASSERT_EQ(analytics().events.size(), 1u);
   EXPECT_EQ(analytics().events[0].label, "6");
-  EXPECT_EQ(storage().saves.size(), saves + 1);
-  EXPECT_EQ(storage().saves.back(), sg::GAME_FILE);
+  EXPECT_EQ(storage->saves.size(), saves + 1);
+  EXPECT_EQ(storage->saves.back(), sg::GAME_FILE);
 }
 
 TEST_F(SliderScene, WorkoutSliderChangesOnlyTheWorkoutLevel) {
@@ -766,7 +751,7 @@ TEST_F(SliderScene, WorkoutSliderChangesOnlyTheWorkoutLevel) {
   EXPECT_EQ(s->gametype, "wo");
   const double y = s->puck->content_bounds().yMax - 14;
   const double x0 = puck_content_x(*s);
-  d->drag({{x0, y}, {x0 + 41, y}});
+  driver->drag({{x0, y}, {x0 + 41, y}});
   EXPECT_EQ(s->level(), 7);
   json g = file(sg::GAME_FILE);
   EXPECT_EQ(g["wo_diff"]["shapes"], 7);
@@ -819,18 +804,18 @@ TEST_F(Pictures, ResultBoxesAndTheDialog) {
   practice();
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
-  EXPECT_TRUE(d->screenshot(out("framework_winbox_practice.png")));
+  driver->advance(300);
+  EXPECT_TRUE(driver->screenshot(out("framework_winbox_practice.png")));
 
   go("mainmenu");
   engine->scenes().remove_scene("gamescreen_tangram");
   workout({"patterns", "shapes", "spatial", "memory"}, 2);
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
-  EXPECT_TRUE(d->screenshot(out("framework_winbox_workout.png")));
+  driver->advance(300);
+  EXPECT_TRUE(driver->screenshot(out("framework_winbox_workout.png")));
   tap(in_front("winbox_arrow"));
-  EXPECT_TRUE(d->screenshot(out("framework_winbox_minimised.png")));
+  EXPECT_TRUE(driver->screenshot(out("framework_winbox_minimised.png")));
 
   go("mainmenu");
   engine->scenes().remove_scene("gamescreen_tangram");
@@ -838,14 +823,14 @@ TEST_F(Pictures, ResultBoxesAndTheDialog) {
   workout({"patterns", "spatial", "memory", "shapes"}, 4);
   go("gamescreen_tangram");
   game()->win();
-  d->advance(300);
-  EXPECT_TRUE(d->screenshot(out("framework_winbox_last.png")));
+  driver->advance(300);
+  EXPECT_TRUE(driver->screenshot(out("framework_winbox_last.png")));
 
   go("mainmenu");
   engine->scenes().remove_scene("gamescreen_concentration");
   go("gamescreen_concentration");
   tap(in_front("pass_button", "gamescreen_concentration"));
-  EXPECT_TRUE(d->screenshot(out("framework_dialog.png")));
+  EXPECT_TRUE(driver->screenshot(out("framework_dialog.png")));
 }
 
 }  // namespace

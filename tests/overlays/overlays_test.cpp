@@ -11,6 +11,7 @@
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/services_test.h"
+#include "tests/support/app_launch.h"
 #include "menus/instructions.h"
 #include "menus/mm_badges.h"
 
@@ -19,28 +20,20 @@ namespace {
 using nlohmann::json;
 using namespace eng::testing;
 
-class Overlays : public ::testing::Test {
+class Overlays : public ::testing::Test, public sgtest::HeadlessApp {
  protected:
   void launch(const std::string& model = "Linux desktop") {
-    services = make_test_services();
-    storage = std::static_pointer_cast<MemoryStorage>(services.storage);
     // Past the first launch, so that the menu opens no help pager of its own.
+    auto st = std::make_shared<MemoryStorage>();
     json general = sg::default_general("5.3");
     general["num_plays"] = 2;
-    storage->save(sg::GENERAL_FILE, general);
-    std::static_pointer_cast<FakePlatform>(services.platform)->value.model = model;
-    eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
-    engine = eng::Engine::create_headless(cfg, services);
-    sg::start_app(*engine);
-    driver = std::make_unique<Driver>(*engine);
-    driver->advance(100);
+    st->save(sg::GENERAL_FILE, general);
+    sgtest::LaunchSteps steps;
+    steps.prepare = [&](eng::Services& s) { std::static_pointer_cast<FakePlatform>(s.platform)->value.model = model; };
+    steps.first_ms = 100;
+    HeadlessApp::launch(0, 0, st, steps);
   }
-  void TearDown() override {
-    driver.reset();
-    sg::reset_app();
-    engine.reset();
-  }
+  void TearDown() override { shut_down(); }
 
   void open_help(const std::string& game) {
     eng::SceneOptions o;
@@ -80,7 +73,6 @@ class Overlays : public ::testing::Test {
     EXPECT_EQ(find("next_btn")->isVisible, k < sg::NUM_HELP_PAGES) << k;
     EXPECT_EQ(find("prev_btn")->isVisible, k > 1) << k;
   }
-  FakeAnalytics& analytics() { return *std::static_pointer_cast<FakeAnalytics>(services.analytics); }
   FakeLinks& links() { return *std::static_pointer_cast<FakeLinks>(services.links); }
   void set_badges(const json& levels) {
     json b = sg::load_badges(*storage);
@@ -92,11 +84,6 @@ class Overlays : public ::testing::Test {
     driver->advance(20);
     EXPECT_TRUE(driver->screenshot(std::string(SERENIGMA_RUNTIME_DIR) + "/overlays_" + name + ".png"));
   }
-
-  eng::Services services;
-  std::shared_ptr<MemoryStorage> storage;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(Overlays, PagerOpensOnTheGreetingWithOnlyNext) {

@@ -13,6 +13,7 @@
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/services_test.h"
+#include "tests/support/app_launch.h"
 
 namespace {
 
@@ -106,38 +107,30 @@ struct Files {
   std::optional<json> general, notifications;
 };
 
-class Menu {
+class Menu : public sgtest::HeadlessApp {
  public:
   explicit Menu(Files f = {}, const std::string& platform = "Linux") {
-    services = make_test_services();
-    storage = std::static_pointer_cast<MemoryStorage>(services.storage);
-    if (f.general) storage->files[sg::GENERAL_FILE] = f.general->dump();
-    if (f.notifications) storage->files[sg::NOTIFICATIONS_FILE] = f.notifications->dump();
-    std::static_pointer_cast<FakePlatform>(services.platform)->value.platform_name = platform;
-    eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
-    engine = eng::Engine::create_headless(cfg, services);
-    engine->scenes().register_scene("mainmenu", [this] {
-      auto s = std::make_unique<BareMenu>();
-      scene = s.get();
-      return s;
-    });
-    eng::take_log_capture();
-    app = &sg::start_app(*engine);
-    engine->advance(50);
+    auto st = std::make_shared<MemoryStorage>();
+    if (f.general) st->files[sg::GENERAL_FILE] = f.general->dump();
+    if (f.notifications) st->files[sg::NOTIFICATIONS_FILE] = f.notifications->dump();
+    sgtest::LaunchSteps steps;
+    steps.prepare = [&](eng::Services& s) {
+      std::static_pointer_cast<FakePlatform>(s.platform)->value.platform_name = platform;
+    };
+    steps.before_start = [this](eng::Engine& e) {
+      e.scenes().register_scene("mainmenu", [this] {
+        auto s = std::make_unique<BareMenu>();
+        scene = s.get();
+        return s;
+      });
+      eng::take_log_capture();
+    };
+    steps.first_ms = 50;
+    launch(0, 0, st, steps);
     log = eng::take_log_capture();
-    drv = std::make_unique<Driver>(*engine);
   }
-  ~Menu() {
-    drv.reset();
-    sg::reset_app();
-    engine.reset();
-  }
-  FakeAudio& audio() { return *std::static_pointer_cast<FakeAudio>(services.audio); }
-  FakeAnalytics& analytics() { return *std::static_pointer_cast<FakeAnalytics>(services.analytics); }
   FakeNotifications& notes() { return *std::static_pointer_cast<FakeNotifications>(services.notifications); }
   FakeLinks& links() { return *std::static_pointer_cast<FakeLinks>(services.links); }
-  json file(const char* name) { return json::parse(storage->files.at(name)); }
   int tile_sounds() {
     int n = 0;
     // On the default channel: the first free one from 9 up.
@@ -149,14 +142,9 @@ class Menu {
     engine->advance(300);
   }
   // A panel point (relative to its centre) in content coordinates.
-  void tap_panel(double x, double y) { drv->tap(sg::CX + x, sg::CY + y); }
+  void tap_panel(double x, double y) { driver->tap(sg::CX + x, sg::CY + y); }
   static bool status(const std::weak_ptr<eng::Group>& tile) { return tile.lock()->props.value("status", false); }
 
-  eng::Services services;
-  std::shared_ptr<MemoryStorage> storage;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<Driver> drv;
-  sg::App* app = nullptr;
   BareMenu* scene = nullptr;
   std::string log;
 };
@@ -186,19 +174,19 @@ TEST(SettingsPanel, BuiltHiddenWithTheStoredValues) {
   };
   EXPECT_EQ(sheet_frame(p.rate_switch), 10);
   EXPECT_EQ(sheet_frame(p.confirm_switch), 1);
-  EXPECT_EQ(m.drv->find_text("Remind me to play")->y, -49);
-  EXPECT_EQ(m.drv->find_text("Confirm when you pass")->y, 49);
+  EXPECT_EQ(m.driver->find_text("Remind me to play")->y, -49);
+  EXPECT_EQ(m.driver->find_text("Confirm when you pass")->y, 49);
 }
 
 TEST(SettingsPanel, ShowHideAndTheDimmerSwallowsTaps) {
   Menu m;
   const sg::SettingsPanel& p = sg::settings_panel();
-  m.drv->tap(10, 10);
+  m.driver->tap(10, 10);
   EXPECT_EQ(m.scene->taps_beneath, 1);  // hidden: the dimmer takes nothing
   m.show();
   EXPECT_DOUBLE_EQ(p.settings_bg.lock()->alpha, 0.25);
   EXPECT_DOUBLE_EQ(p.settings_front.lock()->alpha, 1);
-  m.drv->tap(10, 10);
+  m.driver->tap(10, 10);
   EXPECT_EQ(m.scene->taps_beneath, 1);
   // "close": its top-right corner is at (210, -130).
   m.tap_panel(200, -120);
@@ -207,7 +195,7 @@ TEST(SettingsPanel, ShowHideAndTheDimmerSwallowsTaps) {
   m.engine->advance(200);
   EXPECT_EQ(p.settings_bg.lock()->alpha, 0);
   EXPECT_EQ(p.settings_front.lock()->alpha, 0);
-  m.drv->tap(10, 10);
+  m.driver->tap(10, 10);
   EXPECT_EQ(m.scene->taps_beneath, 2);
 }
 
@@ -241,12 +229,12 @@ TEST(SettingsPanel, MusicSliderActsOnReleaseOnly) {
   m.show();
   auto& a = m.audio();
   const double y = sg::CY - 40 + 15, x0 = sg::CX - 180;
-  m.drv->touch("began", x0 + 80, y);
-  m.drv->touch("moved", x0 + 20, y);
+  m.driver->touch("began", x0 + 80, y);
+  m.driver->touch("moved", x0 + 20, y);
   EXPECT_DOUBLE_EQ(a.volumes[1], 0.5);  // dragging changes nothing
   EXPECT_EQ(m.file(sg::GENERAL_FILE)["music_volume"], 50);
-  m.drv->touch("moved", x0 - 5, y);
-  m.drv->touch("ended", x0 - 5, y);
+  m.driver->touch("moved", x0 - 5, y);
+  m.driver->touch("ended", x0 - 5, y);
   EXPECT_EQ(a.volumes[1], 0);
   EXPECT_EQ(a.volumes[2], 0.8);  // sound untouched
   EXPECT_EQ(m.file(sg::GENERAL_FILE)["music_volume"], 0);
@@ -358,11 +346,11 @@ TEST(TimePicker, OpensAtTheStoredTimeAndAcceptStoresTwentyFourHours) {
   EXPECT_TRUE(Menu::status(p.confirm_switch));
 
   // Spin the AM/PM column (x 140 to 220 on the screen) one row up: "PM".
-  m.drv->drag({{180, 120}, {180, 80}}, 200);
+  m.driver->drag({{180, 120}, {180, 80}}, 200);
   m.engine->advance(300);
   EXPECT_EQ(p.picker.lock()->get_values()[2].value, "PM");
   const int cancels = m.notes().cancel_all_calls;
-  m.drv->tap(100, 270);  // "Accept"
+  m.driver->tap(100, 270);  // "Accept"
   json n = m.file(sg::NOTIFICATIONS_FILE);
   EXPECT_EQ(n["notifications_hour"], 12);
   EXPECT_EQ(n["notifications_min"], 0);
@@ -372,12 +360,12 @@ TEST(TimePicker, OpensAtTheStoredTimeAndAcceptStoresTwentyFourHours) {
   EXPECT_FALSE(p.timewheel.lock());
   EXPECT_FALSE(p.picker.lock());
   EXPECT_FALSE(p.btn.lock());
-  EXPECT_FALSE(m.drv->find("timewheel"));
+  EXPECT_FALSE(m.driver->find("timewheel"));
   EXPECT_EQ(p.settings_front.lock()->alpha, 1);  // the panel stays open
 
   // Opened again, unchanged, accepted: stored as it was and rescheduled all the same.
   m.tap_panel(190, -49);
-  m.drv->tap(100, 270);
+  m.driver->tap(100, 270);
   EXPECT_EQ(m.file(sg::NOTIFICATIONS_FILE)["notifications_hour"], 12);
   EXPECT_EQ(m.notes().cancel_all_calls, cancels + 2);
 }
@@ -389,7 +377,7 @@ TEST(TimePicker, AcceptKeepsWhatWasWrittenMeanwhile) {
   m.tap_panel(190, -49);
   ASSERT_TRUE(p.picker.lock());
   sg::update_notifications(m.app->storage(), [](json& n) { n["notifications"] = false; });
-  m.drv->tap(100, 270);
+  m.driver->tap(100, 270);
   json n = m.file(sg::NOTIFICATIONS_FILE);
   EXPECT_EQ(n["notifications"], false);
   EXPECT_EQ(n["notifications_hour"], 18);
@@ -441,12 +429,12 @@ TEST(SettingsPanel, DesktopBuildShowsVolumesConfirmAndCredits) {
   EXPECT_FALSE(p.reminder_switch.lock());
   EXPECT_FALSE(p.rate_switch.lock());
   EXPECT_FALSE(p.timetxt.lock());
-  EXPECT_FALSE(m.drv->find_text("Remind me to play"));
-  EXPECT_FALSE(m.drv->find_text("Rate this app"));
+  EXPECT_FALSE(m.driver->find_text("Remind me to play"));
+  EXPECT_FALSE(m.driver->find_text("Rate this app"));
   ASSERT_TRUE(p.confirm_switch.lock());
   EXPECT_EQ(p.confirm_switch.lock()->y, -30);
-  EXPECT_EQ(m.drv->find_text("Confirm when you pass")->y, -30);
-  EXPECT_TRUE(m.drv->find_text("Sound credits"));
+  EXPECT_EQ(m.driver->find_text("Confirm when you pass")->y, -30);
+  EXPECT_TRUE(m.driver->find_text("Sound credits"));
   m.show();
   m.tap_panel(145, -30);
   EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], false);
@@ -477,10 +465,10 @@ TEST(SettingsPictures, PanelAndOpenPicker) {
   m.scene->beneath->fill = eng::Color::rgb255(120, 150, 130);
   m.show();
   const std::string dir = SERENIGMA_RUNTIME_DIR;
-  ASSERT_TRUE(m.drv->screenshot(dir + "/settings_panel.png"));
+  ASSERT_TRUE(m.driver->screenshot(dir + "/settings_panel.png"));
   m.tap_panel(190, -49);
   m.engine->advance(50);
-  ASSERT_TRUE(m.drv->screenshot(dir + "/settings_time_picker.png"));
+  ASSERT_TRUE(m.driver->screenshot(dir + "/settings_time_picker.png"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/settings_time_picker.png"));
 }
 

@@ -13,7 +13,7 @@ namespace {
 bool settle_on(Shapes& s, const std::string& scene) {
   const double end = s.engine->now_ms() + 5000;
   while (s.engine->now_ms() < end) {
-    s.d->advance(FRAME);
+    s.driver->advance(FRAME);
     if (!s.engine->scenes().is_changing() && s.engine->scenes().current_name() == scene) return true;
   }
   return false;
@@ -24,11 +24,11 @@ TEST(ShapesPlay, FromTheMenuTileToTheResultBoxAndPlayAgain) {
   s.set_level(2);
   sg::MainMenu* menu = sg::find_mainmenu(*s.engine);
   ASSERT_TRUE(menu);
-  s.d->advance(1500);  // the tiles are revealed
+  s.driver->advance(1500);  // the tiles are revealed
   eng::Group* tile = menu->tile("shapes");
   ASSERT_TRUE(tile);
   eng::Point p = tile->local_to_content({0, 0});
-  s.d->tap(p.x, p.y);
+  s.driver->tap(p.x, p.y);
   ASSERT_TRUE(settle_on(s, sg::TANGRAM_SCENE));
   auto* first = s.game();
   ASSERT_TRUE(first);
@@ -38,12 +38,12 @@ TEST(ShapesPlay, FromTheMenuTileToTheResultBoxAndPlayAgain) {
 
   s.solve();
   EXPECT_TRUE(first->is_locked());
-  s.d->advance(1500 + 300);
+  s.driver->advance(1500 + 300);
   EXPECT_EQ(s.text_of("winbox_result"), "you won!");
   EXPECT_EQ(s.text_of("winbox_next_label"), "play again");
 
   s.tap(s.in_front("winbox_next"));
-  s.d->advance(200);
+  s.driver->advance(200);
   ASSERT_TRUE(settle_on(s, sg::TANGRAM_SCENE));
   auto* again = s.game();
   ASSERT_TRUE(again);
@@ -54,7 +54,7 @@ TEST(ShapesPlay, FromTheMenuTileToTheResultBoxAndPlayAgain) {
 
   // And the second game, passed.
   s.tap(s.in_front("pass_button"));
-  s.d->advance(2450 + 300);
+  s.driver->advance(2450 + 300);
   EXPECT_EQ(s.text_of("winbox_result"), "you passed on the game");
   EXPECT_EQ(again->num_wins(), 1);
 }
@@ -66,9 +66,9 @@ TEST_P(ShapesPictures, BoardsMidGameAndSolved) {
   const int level = GetParam();
   Shapes s(960, 640);
   s.enter(level, 21);
-  s.d->advance(1600);  // the frame has faded in
+  s.driver->advance(1600);  // the frame has faded in
   const std::string tag = "shapes_level" + std::to_string(level);
-  EXPECT_TRUE(s.d->screenshot(Shapes::out(tag + "_start.png")));
+  EXPECT_TRUE(s.driver->screenshot(Shapes::out(tag + "_start.png")));
   auto& ps = s.game()->pieces();
   const size_t half = std::max<size_t>(1, ps.size() / 2);
   for (size_t k = 0; k < half; ++k) {
@@ -76,14 +76,14 @@ TEST_P(ShapesPictures, BoardsMidGameAndSolved) {
     eng::Point h = s.home(ps[k]);
     s.drag_to(ps[k], h.x, h.y);
   }
-  s.d->advance(200);
-  EXPECT_TRUE(s.d->screenshot(Shapes::out(tag + "_midgame.png")));
+  s.driver->advance(200);
+  EXPECT_TRUE(s.driver->screenshot(Shapes::out(tag + "_midgame.png")));
   s.solve();
   ASSERT_TRUE(s.game()->is_locked());
-  s.d->advance(180);
-  EXPECT_TRUE(s.d->screenshot(Shapes::out(tag + "_flash.png")));
-  s.d->advance(600);
-  EXPECT_TRUE(s.d->screenshot(Shapes::out(tag + "_solved.png")));
+  s.driver->advance(180);
+  EXPECT_TRUE(s.driver->screenshot(Shapes::out(tag + "_flash.png")));
+  s.driver->advance(600);
+  EXPECT_TRUE(s.driver->screenshot(Shapes::out(tag + "_solved.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShapesPictures, ::testing::Values(1, 4, 10));

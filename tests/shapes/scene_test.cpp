@@ -17,7 +17,7 @@ std::unique_ptr<sg::Random> flash_waits(int ms) { return std::make_unique<sg::Sc
 // Leaves the game for the main menu (which removes it) and enters it afresh.
 void reenter(Shapes& s, int level, uint64_t seed) {
   s.engine->scenes().go_to("mainmenu");
-  s.d->advance(3 * FRAME);
+  s.driver->advance(3 * FRAME);
   s.engine->scenes().remove_scene(sg::TANGRAM_SCENE);
   s.enter(level, seed);
 }
@@ -68,14 +68,14 @@ TEST(ShapesScene, FrameFadesInAfterCreate) {
   auto* g = s.game();
   auto fill = g->view().find("tangram_frame_fill"), pencil = g->view().find("tangram_frame_pencil");
   ASSERT_TRUE(fill && pencil);
-  s.d->advance(t0 + 500 - FRAME - s.engine->now_ms());
+  s.driver->advance(t0 + 500 - FRAME - s.engine->now_ms());
   EXPECT_EQ(pencil->alpha, 0);
-  s.d->advance(t0 + 1000 - FRAME - s.engine->now_ms());
+  s.driver->advance(t0 + 1000 - FRAME - s.engine->now_ms());
   EXPECT_EQ(fill->alpha, 0);
-  s.d->advance(t0 + 1000 + FRAME - s.engine->now_ms());
+  s.driver->advance(t0 + 1000 + FRAME - s.engine->now_ms());
   EXPECT_DOUBLE_EQ(pencil->alpha, 1);
   EXPECT_LT(fill->alpha, 0.01);
-  s.d->advance(t0 + 1500 + FRAME - s.engine->now_ms());
+  s.driver->advance(t0 + 1500 + FRAME - s.engine->now_ms());
   EXPECT_DOUBLE_EQ(fill->alpha, 0.1);
 }
 
@@ -170,16 +170,16 @@ TEST(ShapesScene, DraggedPieceIsHeldOnTheVisibleScreenAndComesToTheFront) {
   ASSERT_LT(left, 0);
   auto& p = g->pieces()[1];
   eng::Point grip = s.grip(p);
-  s.d->touch("began", grip.x, grip.y);
+  s.driver->touch("began", grip.x, grip.y);
   EXPECT_EQ(g->pieces_layer()->children().back(), p.group) << "in front of every piece and the crane";
-  s.d->touch("moved", grip.x - 1000, grip.y - 1000);
+  s.driver->touch("moved", grip.x - 1000, grip.y - 1000);
   EXPECT_DOUBLE_EQ(p.x(), left + 15);
   EXPECT_DOUBLE_EQ(p.y(), s.engine->screen_origin_y() + 15);
-  s.d->touch("moved", grip.x + 2000, grip.y + 2000);
+  s.driver->touch("moved", grip.x + 2000, grip.y + 2000);
   EXPECT_DOUBLE_EQ(p.x(), left + s.engine->actual_content_width() - p._width + 15);
   EXPECT_DOUBLE_EQ(p.y(), s.engine->screen_origin_y() + s.engine->actual_content_height() - p._height + 15);
   EXPECT_DOUBLE_EQ(p.shadow->x, p.x() + 1.5);
-  s.d->touch("ended", grip.x + 2000, grip.y + 2000);
+  s.driver->touch("ended", grip.x + 2000, grip.y + 2000);
   EXPECT_FALSE(g->is_locked());
 }
 
@@ -222,10 +222,10 @@ TEST(ShapesScene, LiftingAPlacedPieceClearsItsCellsAtOnce) {
   s.solve(true);
   auto& p = g->pieces()[0];
   eng::Point grip = s.grip(p);
-  s.d->touch("began", grip.x, grip.y);
+  s.driver->touch("began", grip.x, grip.y);
   for (auto& c : g->cells()) EXPECT_EQ(std::count(c.filled.begin(), c.filled.end(), p.num), 0);
-  s.d->touch("moved", grip.x, grip.y + 150);
-  s.d->touch("ended", grip.x, grip.y + 150);
+  s.driver->touch("moved", grip.x, grip.y + 150);
+  s.driver->touch("ended", grip.x, grip.y + 150);
   EXPECT_FALSE(g->is_locked());
 }
 
@@ -243,7 +243,7 @@ TEST(ShapesScene, CancelledTouchRunsNoWinTestAReleaseAnywhereDoes) {
   EXPECT_EQ(s.engine->focus(), nullptr);
   // A touch that does not move still releases the piece: it snaps and the board is won.
   eng::Point grip = s.grip(last);
-  s.d->tap(grip.x, grip.y);
+  s.driver->tap(grip.x, grip.y);
   EXPECT_TRUE(g->is_locked());
 }
 
@@ -263,24 +263,24 @@ TEST(ShapesScene, SolvingDragWinsWithTheFlashAndDoWinAt1500) {
   EXPECT_EQ(s.audio().plays.back().path, sg::TANGRAM_SUCCESS);
   EXPECT_EQ(s.audio().plays.back().channel, sg::QUIET5_CHANNEL);
   // The flash: each piece's white squares rise over 100 ms after its wait, and fall again.
-  s.d->advance(90);
+  s.driver->advance(90);
   EXPECT_EQ(s.max_flash_alpha(), 0);
-  s.d->advance(t + 200 - s.engine->now_ms());
+  s.driver->advance(t + 200 - s.engine->now_ms());
   EXPECT_GT(s.max_flash_alpha(), 0.8);
-  s.d->advance(t + 320 - s.engine->now_ms());
+  s.driver->advance(t + 320 - s.engine->now_ms());
   EXPECT_EQ(s.max_flash_alpha(), 0);
   // No drag begins now.
   auto& p = g->pieces()[0];
   const double x0 = p.x();
   s.drag_to(p, 40, 40);
   EXPECT_DOUBLE_EQ(p.x(), x0);
-  s.d->advance(t + 1500 - 2 * FRAME - s.engine->now_ms());
+  s.driver->advance(t + 1500 - 2 * FRAME - s.engine->now_ms());
   EXPECT_EQ(g->num_wins(), 0);
   EXPECT_FALSE(s.in_front("winbox_front"));
-  s.d->advance(2 * FRAME + FRAME);
+  s.driver->advance(2 * FRAME + FRAME);
   EXPECT_EQ(g->num_wins(), 1);
   ASSERT_TRUE(s.in_front("winbox_front"));
-  s.d->advance(300);
+  s.driver->advance(300);
   EXPECT_EQ(s.text_of("winbox_result"), "you won!");
 }
 
@@ -295,9 +295,9 @@ TEST(ShapesScene, PassGlidesHomeFlashesAt1050AndCallsDoWinOnceAt2450) {
   const double t = s.engine->now_ms();
   EXPECT_TRUE(g->is_locked());
   // Taps meanwhile: the locked button, the unlocked button, a piece, the crane.
-  s.d->advance(300);
+  s.driver->advance(300);
   s.tap(pass);
-  s.d->advance(t + 650 + 2 * FRAME - s.engine->now_ms());
+  s.driver->advance(t + 650 + 2 * FRAME - s.engine->now_ms());
   for (auto& p : g->pieces()) {
     eng::Point h = s.home(p);
     EXPECT_DOUBLE_EQ(p.x(), h.x);
@@ -305,28 +305,28 @@ TEST(ShapesScene, PassGlidesHomeFlashesAt1050AndCallsDoWinOnceAt2450) {
     EXPECT_DOUBLE_EQ(p.shadow->x, h.x + 1.5);
     EXPECT_DOUBLE_EQ(p.shadow->y, h.y + 1.5);
   }
-  s.d->advance(t + 1050 - 2 * FRAME - s.engine->now_ms());
+  s.driver->advance(t + 1050 - 2 * FRAME - s.engine->now_ms());
   EXPECT_EQ(s.max_flash_alpha(), 0);
   EXPECT_EQ(s.plays_of(sg::TANGRAM_SUCCESS), 0);
-  s.d->advance(t + 1050 + 1 + 60 - s.engine->now_ms());
+  s.driver->advance(t + 1050 + 1 + 60 - s.engine->now_ms());
   EXPECT_GT(s.max_flash_alpha(), 0.3);
   EXPECT_EQ(s.plays_of(sg::TANGRAM_SUCCESS), 1);
-  s.d->advance(t + 1200 - s.engine->now_ms());
+  s.driver->advance(t + 1200 - s.engine->now_ms());
   s.tap(pass);
   auto& p = g->pieces()[0];
   const double x0 = p.x();
   s.drag_to(p, 60, 60);
   EXPECT_DOUBLE_EQ(p.x(), x0);
   s.tap(s.game()->view().find("tangram_crane_sprite"));
-  s.d->advance(t + 2450 - 2 * FRAME - s.engine->now_ms());
+  s.driver->advance(t + 2450 - 2 * FRAME - s.engine->now_ms());
   EXPECT_EQ(g->num_wins(), 0);
   EXPECT_FALSE(s.in_front("winbox_front"));
-  s.d->advance(3 * FRAME);
+  s.driver->advance(3 * FRAME);
   EXPECT_EQ(g->num_wins(), 1);
-  s.d->advance(300);
+  s.driver->advance(300);
   EXPECT_EQ(s.text_of("winbox_result"), "you passed on the game");
   EXPECT_EQ(s.plays_of(sg::TANGRAM_SUCCESS), 1);
-  s.d->advance(3000);
+  s.driver->advance(3000);
   EXPECT_EQ(g->num_wins(), 1);
 }
 
@@ -339,9 +339,9 @@ TEST(ShapesScene, PassAfterTheWinChangesNothing) {
   std::vector<eng::Point> at;
   for (auto& p : g->pieces()) at.push_back({p.x(), p.y()});
   s.tap(s.in_front("pass_button"));
-  s.d->advance(1400);
+  s.driver->advance(1400);
   s.tap(s.in_front("pass_button"));
-  s.d->advance(3000);
+  s.driver->advance(3000);
   EXPECT_EQ(g->num_wins(), 1);
   EXPECT_EQ(s.plays_of(sg::TANGRAM_SUCCESS), 1);
   for (size_t k = 0; k < at.size(); ++k) EXPECT_DOUBLE_EQ(g->pieces()[k].x(), at[k].x);
@@ -355,10 +355,10 @@ TEST(ShapesScene, PassWithConfirmationRunsAfterYes) {
   EXPECT_FALSE(g->is_locked());
   ASSERT_TRUE(s.in_front("areyousure_front"));
   EXPECT_EQ(s.text_of("areyousure_line1"), "pass this round");
-  s.d->advance(100);
+  s.driver->advance(100);
   s.tap(s.in_front("yes"));
   EXPECT_TRUE(g->is_locked());
-  s.d->advance(2500);
+  s.driver->advance(2500);
   EXPECT_EQ(g->num_wins(), 1);
 }
 
@@ -366,9 +366,9 @@ TEST(ShapesScene, LeavingMidFlashCancelsTheResultBox) {
   Shapes s;
   s.enter(1, 2);
   s.solve();
-  s.d->advance(200);
+  s.driver->advance(200);
   s.tap(s.in_front("home_button"));
-  s.d->advance(3000);
+  s.driver->advance(3000);
   EXPECT_EQ(s.engine->scenes().current_name(), "mainmenu");
   EXPECT_FALSE(s.engine->scenes().get(sg::TANGRAM_SCENE)) << "the menu removes the finished game";
 }
@@ -382,7 +382,7 @@ TEST(ShapesScene, CraneRocksWhenTapped) {
   EXPECT_TRUE(g->crane()->is_playing());
   EXPECT_TRUE(g->crane_shadow()->is_playing());
   EXPECT_EQ(g->crane()->sequence(), "rock");
-  s.d->advance(1100);
+  s.driver->advance(1100);
   EXPECT_FALSE(g->crane()->is_playing());
 }
 
@@ -410,7 +410,7 @@ TEST(ShapesScene, WorkoutPlaysAtItsWorkoutLevel) {
   s.app->scene_state.workout = {"shapes", "patterns", "spatial", "memory"};
   s.app->scene_state.wo_game_num = 1;
   s.engine->scenes().go_to(sg::TANGRAM_SCENE);
-  s.d->advance(FRAME);
+  s.driver->advance(FRAME);
   ASSERT_TRUE(s.game());
   EXPECT_EQ(s.game()->level(), 10);
   EXPECT_EQ(s.game()->rows(), 6);

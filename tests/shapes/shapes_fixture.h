@@ -17,6 +17,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_tangram.h"
+#include "tests/support/app_launch.h"
 
 namespace shapestest {
 
@@ -28,38 +29,13 @@ constexpr double FRAME = 1000.0 / 60;
 // General settings of an app launched before, every game played once (so no help page
 // opens by itself), with the pass confirmation as given.
 inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) {
-  auto st = std::make_shared<MemoryStorage>();
-  json g = sg::default_general("5.3");
-  g["num_plays"] = 3;
-  g["rated"] = true;
-  g["confirm_pass"] = confirm_pass;
-  json per = json::object();
-  for (const auto& game : sg::ALL_GAMES) per[game] = 1;
-  g["num_plays_per_game"] = per;
-  st->files[sg::GENERAL_FILE] = g.dump();
-  return st;
+  return sgtest::played_storage(3, true, confirm_pass);
 }
 
-class Shapes {
+class Shapes : public sgtest::HeadlessApp {
  public:
-  explicit Shapes(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr) {
-    storage = st ? st : played_storage();
-    services = make_test_services();
-    services.storage = storage;
-    eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.window_w = window_w;
-    cfg.window_h = window_h;
-    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
-    engine = eng::Engine::create_headless(cfg, services);
-    app = &sg::start_app(*engine);
-    d = std::make_unique<Driver>(*engine);
-    engine->advance(1);
-  }
-  ~Shapes() {
-    d.reset();
-    sg::reset_app();
-    engine.reset();
-  }
+  explicit Shapes(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
+      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) {
@@ -98,7 +74,7 @@ class Shapes {
   void tap(const eng::ObjPtr& o) {
     ASSERT_TRUE(o);
     auto b = o->content_bounds();
-    d->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 
   // A content point on the piece where a touch reaches it first (not under another
@@ -120,12 +96,12 @@ class Shapes {
     eng::Point g = grip(p);
     ASSERT_GE(g.x, 0) << "piece " << p.num << " cannot be reached";
     const double dx = x - p.x(), dy = y - p.y();
-    d->touch("began", g.x, g.y);
+    driver->touch("began", g.x, g.y);
     for (int k = 1; k <= 4; ++k) {
-      d->advance(FRAME);
-      d->touch("moved", g.x + dx * k / 4, g.y + dy * k / 4);
+      driver->advance(FRAME);
+      driver->touch("moved", g.x + dx * k / 4, g.y + dy * k / 4);
     }
-    d->touch(release ? "ended" : "cancelled", g.x + dx, g.y + dy);
+    driver->touch(release ? "ended" : "cancelled", g.x + dx, g.y + dy);
   }
   // The home of a piece: the centre of the cell (minr, minc).
   eng::Point home(const sg::TangramPiece& p) {
@@ -150,23 +126,10 @@ class Shapes {
       for (auto& s : p.segments) m = std::max(m, s.flash->alpha);
     return m;
   }
-  eng::testing::FakeAudio& audio() { return *std::static_pointer_cast<FakeAudio>(services.audio); }
-  int plays_of(const std::string& path) {
-    int n = 0;
-    for (const auto& p : audio().plays)
-      if (p.path == path) ++n;
-    return n;
-  }
   static std::string out(const std::string& name) {
     std::filesystem::create_directories("renders");
     return "renders/" + name;
   }
-
-  std::shared_ptr<MemoryStorage> storage;
-  eng::Services services;
-  std::unique_ptr<eng::Engine> engine;
-  sg::App* app = nullptr;
-  std::unique_ptr<Driver> d;
 };
 
 }  // namespace shapestest
