@@ -1,41 +1,23 @@
 // One frame of the main menu with every game tile animating: the eleven icons replay their
 // tap animations (marked inert, so none launches), updated and drawn offscreen at 960 x 640.
-// Run from the build folder (graphics/ is there).
 #include <benchmark/benchmark.h>
 
-#include "app/catalog.h"
-#include "app/config.h"
-#include "app/main.h"
-#include "app/state_files.h"
-#include "engine/services_test.h"
+#include "bench/bench_app.h"
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tiles.h"
 
 namespace {
 
 void BM_MainMenuFrame(benchmark::State& state) {
-  auto services = eng::testing::make_test_services();
-  // A later launch with every game played once: no prompt or help page opens.
-  auto storage = std::static_pointer_cast<eng::testing::MemoryStorage>(services.storage);
-  nlohmann::json g = sg::default_general("5.3");
-  g["num_plays"] = 10;
-  nlohmann::json per = nlohmann::json::object();
-  for (const auto& game : sg::ALL_GAMES) per[game] = 1;
-  g["num_plays_per_game"] = per;
-  storage->files[sg::GENERAL_FILE] = g.dump();
-
-  eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-  cfg.window_w = 960;
-  cfg.window_h = 640;
-  auto engine = eng::Engine::create_headless(cfg, services);
-  sg::start_app(*engine);
+  benchapp::BenchApp launch(false);
+  auto& engine = launch.engine;
   engine->advance(1500);  // tiles built and revealed
   sg::MainMenu* menu = sg::find_mainmenu(*engine);
   if (!menu) {
     state.SkipWithError("no main menu");
     return;
   }
-  auto audio = std::static_pointer_cast<eng::testing::FakeAudio>(services.audio);
+  auto audio = std::static_pointer_cast<eng::testing::FakeAudio>(launch.services.audio);
   std::vector<eng::Group*> icons;
   for (const auto& game : sg::ALL_GAMES) {
     eng::Group* t = menu->tile(game);
@@ -57,7 +39,6 @@ void BM_MainMenuFrame(benchmark::State& state) {
     engine->render_png("");
   }
   state.counters["transitions"] = static_cast<double>(engine->animator().num_transitions());
-  sg::reset_app();
 }
 
 }  // namespace
