@@ -310,7 +310,7 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
 
   auto stamp = eng::new_group(front.get());
   stamp->name = "stamp";
-  stamp->x = -175;
+  stamp->x = -170;  // its two lines stay on the paper (left edge at -205) up to "365 workouts"
   stamp->y = 74;
   stamp->isVisible = false;
   eng::new_image(stamp.get(), "graphics/stamp_sil.200.png", 50, 50)->name = "stamp_image";
@@ -423,7 +423,7 @@ void make_winbox(eng::Group& group, const std::string& gametype, const std::stri
     fl4->isVisible = true;
     menu->x = 0;
     // The hints make room for the stamp at the lower left.
-    hint1->x = hint2->x = 20;
+    hint1->x = hint2->x = 28;
   }
 
   // 9. Into the front group.
