@@ -117,7 +117,7 @@ void signature(cairo_t* cr) {
   brush_stroke(cr, {{10, 26}, {45, 24.5}, {80, 25.5}, {112, 22}}, 1.3, INK_DARK, 0.6, 4);
 }
 
-// The index finger points straight up; the drawing leaves the top 4 points free.
+// The index finger points straight up (before the lean); the top 4 points stay free.
 void hand_shape(cairo_t* cr) {
   // Index finger.
   rounded_rect(cr, 35, 6, 15, 62, 7.5);
@@ -132,7 +132,12 @@ void hand_shape(cairo_t* cr) {
   cairo_restore(cr);
 }
 
+// The hand leans left, so that its finger points up and to the left: at the picture
+// beside it rather than at the text above it.
 void hand(cairo_t* cr) {
+  cairo_translate(cr, 49, 105);
+  cairo_rotate(cr, -0.35);
+  cairo_translate(cr, -49, -105);
   soft_shadow(cr, [](cairo_t* c) { hand_shape(c); }, 2, 3, 3, 0.3);
   // The cuff of a sleeve.
   rounded_rect(cr, 26, 98, 46, 22, 3);

@@ -40,8 +40,7 @@ const std::vector<HelpPage>& help_pages() {
          "remember where the cards you have seen lie.",
          11, 140, 76, 0, "graphics/instruct_memory2.png", 150, 150, -80, 10, -22, 72});
     add({"words", "words", false, 0, 0,
-         "Rearrange the letters to find the scrambled word.\n\nDrag the tiles along the rack. There are three words "
-         "in every game.",
+         "Drag the tiles along the rack to spell the scrambled word.\n\nThere are three words in every game.",
          12, 140, 76, 0, "graphics/instruct_words.jpg", 144, 84, -76, 10, 14, 84});
     add({"numbers", "numbers", false, 0, 0,
          "Arrange the numbered tiles in the boxes so that the sum gives the right answer.",
