@@ -39,8 +39,27 @@ int bounded_int(const json& obj, const std::string& file, const std::string& key
   }
   double r = std::round(*n);
   int v = static_cast<int>(std::clamp(r, static_cast<double>(lo), static_cast<double>(hi)));
-  if (r != *n || v != r) eng::log_line("state files: " + file + " " + key + " " + obj[key].dump() + " read as " + std::to_string(v));
+  if (!obj[key].is_number() || r != *n || v != r)
+    eng::log_line("state files: " + file + " " + key + " " + obj[key].dump() + " read as " + std::to_string(v));
   return v;
+}
+
+// A count read from one entry of a list or map: a whole number 0..2^53 (what a double holds
+// exactly). A fraction or a negative number reads as the nearest count, a bigger one as
+// 2^31 (beyond any real count, with room to grow), anything else as 0; each logged with
+// `what`.
+constexpr double MAX_EXACT_COUNT = 9007199254740992.0;
+constexpr double HUGE_COUNT = 2147483648.0;
+long long bounded_count(const json& v, const std::string& what) {
+  auto n = number_of(v);
+  if (!n) {
+    eng::log_line("state files: " + what + " is not a count (" + v.dump() + "); read as 0");
+    return 0;
+  }
+  const double r = *n > MAX_EXACT_COUNT ? HUGE_COUNT : std::max(0.0, std::round(*n));
+  if (!v.is_number() || r != *n)
+    eng::log_line("state files: " + what + " " + v.dump() + " read as " + std::to_string(static_cast<long long>(r)));
+  return static_cast<long long>(r);
 }
 
 double bounded_volume(const json& obj, const std::string& key, double def) {
@@ -54,12 +73,28 @@ double bounded_volume(const json& obj, const std::string& key, double def) {
                   std::to_string(static_cast<int>(def)));
     return def;
   }
-  if (*n < 0 || *n > 100) eng::log_line("state files: settings_general.json " + key + " " + obj[key].dump() + " is outside 0-100");
+  if (*n < 0 || *n > 100)
+    eng::log_line("state files: settings_general.json " + key + " " + obj[key].dump() + " is outside 0-100");
+  else if (!obj[key].is_number())
+    eng::log_line("state files: settings_general.json " + key + " " + obj[key].dump() + " is text; read as a number");
   return std::clamp(*n, 0.0, 100.0);
 }
 
-bool bool_or_false(const json& obj, const std::string& key) {
-  return obj.contains(key) && obj[key].is_boolean() && obj[key].get<bool>();
+bool bool_or_false(const json& obj, const std::string& file, const std::string& key) {
+  if (!obj.contains(key)) return false;
+  if (!obj[key].is_boolean()) {
+    eng::log_line("state files: " + file + " " + key + " is not true or false (" + obj[key].dump() + "); read as false");
+    return false;
+  }
+  return obj[key].get<bool>();
+}
+
+// Every game's level map: one that is missing or not a map becomes one with every game at
+// the default level.
+json full_default_levels() {
+  json levels = json::object();
+  for (const auto& g : ALL_GAMES) levels[g] = DEFAULT_LEVEL;
+  return levels;
 }
 
 json load_or_empty(eng::Storage& storage, const std::string& name) {
@@ -153,11 +188,14 @@ json ensure_badges(eng::Storage& storage) {
 
 json upgrade_game(eng::Storage& storage, json game) {
   for (const char* key : {"wo_diff", "pr_diff"}) {
-    if (game.contains(key) && !game[key].is_object()) {
+    if (game.contains(key) && game[key].is_object()) continue;
+    if (game.contains(key))
       eng::log_line(std::string("state files: settings_game.json ") + key + " is not a map (" + game[key].dump() +
-                    "); it is made one");
-      game[key] = json::object();
-    }
+                    "); every game is set to 3");
+    else
+      eng::log_line(std::string("state files: settings_game.json has no ") + key + "; every game is set to 3");
+    game[key] = full_default_levels();
+    save_logged(storage, GAME_FILE, game);
   }
   for (const auto& g : LATER_GAMES) {
     bool added = false;
@@ -217,18 +255,24 @@ json load_general(eng::Storage& storage) {
     j[key] = is_whole(v) ? json(static_cast<int>(v)) : json(v);
   }
   j["num_plays"] = bounded_int(j, GENERAL_FILE, "num_plays", 0, 1 << 30, 0);
-  j["confirm_pass"] = bool_or_false(j, "confirm_pass");
-  j["rated"] = bool_or_false(j, "rated");
+  j["confirm_pass"] = bool_or_false(j, GENERAL_FILE, "confirm_pass");
+  j["rated"] = bool_or_false(j, GENERAL_FILE, "rated");
   if (j.contains("num_plays_per_game") && !j["num_plays_per_game"].is_object()) {
-    eng::log_line("state files: settings_general.json num_plays_per_game is not a map; read as empty");
+    eng::log_line("state files: settings_general.json num_plays_per_game is not a map (" + j["num_plays_per_game"].dump() +
+                  "); read as empty");
     j["num_plays_per_game"] = json::object();
+  }
+  if (j.contains("num_plays_per_game")) {
+    json& plays = j["num_plays_per_game"];
+    for (auto it = plays.begin(); it != plays.end(); ++it)
+      *it = bounded_count(*it, "settings_general.json play count of " + it.key());
   }
   return j;
 }
 
 json load_notifications(eng::Storage& storage) {
   json j = load_or_empty(storage, NOTIFICATIONS_FILE);
-  j["notifications"] = bool_or_false(j, "notifications");
+  j["notifications"] = bool_or_false(j, NOTIFICATIONS_FILE, "notifications");
   j["notifications_hour"] = bounded_int(j, NOTIFICATIONS_FILE, "notifications_hour", 0, 23, DEFAULT_NOTIFICATIONS_HOUR);
   j["notifications_min"] = bounded_int(j, NOTIFICATIONS_FILE, "notifications_min", 0, 59, DEFAULT_NOTIFICATIONS_MIN);
   return j;
@@ -254,10 +298,8 @@ json load_badges(eng::Storage& storage) {
     if (j.contains(key)) {
       const json& stored = j[key];
       if (stored.is_array() && stored.size() == 3) {
-        for (size_t k = 0; k < 3; ++k) {
-          auto n = number_of(stored[k]);
-          fixed[k] = (n && std::isfinite(*n) && *n >= 0) ? static_cast<int>(std::round(*n)) : 0;
-        }
+        for (size_t k = 0; k < 3; ++k)
+          fixed[k] = bounded_count(stored[k], "sg_badges.json " + key + " entry " + std::to_string(k + 1));
       } else {
         eng::log_line("state files: sg_badges.json " + key + " is not a list of 3 (" + stored.dump() + "); read as [0,0,0]");
       }
