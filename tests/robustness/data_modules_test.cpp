@@ -155,3 +155,44 @@ TEST(GoodModules, LoadQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json read_source_json(const std::string& file) {
+  std::ifstream in(std::string(SERENIGMA_SOURCE_DIR) + "/data/" + file);
+  return nlohmann::json::parse(in);
+}
+
+// One bad record among good ones costs that record only.
+TEST(BadRecord, AmongGoodOnesIsSkippedAlone) {
+  for (int n = sg::data::EULER_MIN_SIZE; n <= sg::data::EULER_MAX_SIZE; ++n) {
+    const std::string file = sg::data::euler_module_name(n) + ".json";
+    nlohmann::json doc = read_source_json(file);
+    const size_t good = doc["puzzles"].size();
+    doc["puzzles"].push_back(nlohmann::json::array({1e30, -4, "x", nullptr}));
+    doc["puzzles"].push_back(doc["puzzles"][0]);
+    doc["puzzles"].back()[3][0] = 4000000000LL;
+    const std::string text = doc.dump();
+    DataCopy copy(file, &text);
+    eng::take_log_capture();
+    EXPECT_EQ(sg::data::load_euler(n, copy.dir()).size(), good) << file;
+    const std::string log = eng::take_log_capture();
+    EXPECT_NE(log.find(file + " puzzle " + std::to_string(good + 1) + " skipped"), std::string::npos) << log;
+    EXPECT_NE(log.find(file + " puzzle " + std::to_string(good + 2) + " skipped"), std::string::npos) << log;
+  }
+  nlohmann::json doc = read_source_json("slide_puzzles.json");
+  std::string list;
+  for (const auto& [name, recs] : doc.items())
+    if (sg::data::parse_slide_key(name) && recs.is_array() && !recs.empty()) list = name;
+  ASSERT_FALSE(list.empty());
+  const size_t good = doc[list].size();
+  doc[list].push_back(nlohmann::json::array({1LL << 40, doc[list][0][1], nlohmann::json::array({9})}));
+  const std::string text = doc.dump();
+  DataCopy copy("slide_puzzles.json", &text);
+  eng::take_log_capture();
+  auto p = sg::data::load_slide_puzzles(copy.dir());
+  EXPECT_EQ(p[list].size(), good);
+  EXPECT_NE(eng::take_log_capture().find(list + " puzzle " + std::to_string(good + 1) + " skipped"), std::string::npos);
+}
+
+}  // namespace

@@ -154,6 +154,8 @@ struct BadValue {
 std::ostream& operator<<(std::ostream& os, const BadValue& b) { return os << b.name; }
 
 const std::vector<std::string> SHAPES_LEVEL_FOLLOWERS = {"/shapes_count"};
+// The `raw` text of a file that is not there at all.
+const std::string MISSING = "<missing>";
 
 std::vector<BadValue> bad_values() {
   const std::string G = sg::GENERAL_FILE, N = sg::NOTIFICATIONS_FILE, D = sg::GAME_FILE, B = sg::BADGES_FILE;
@@ -246,6 +248,14 @@ std::vector<BadValue> bad_values() {
       if (f == sg::GAME_FILE) follows = SHAPES_LEVEL_FOLLOWERS;
       v.push_back({stem + "_whole_" + tag, f, "", nullptr, "it is recreated with its defaults", follows, text});
     }
+  for (const auto& f : FILES) {
+    std::vector<std::string> follows;
+    if (f == sg::GAME_FILE) follows = SHAPES_LEVEL_FOLLOWERS;
+    v.push_back({f.substr(0, f.find('.')) + "_missing", f, "", nullptr, "creating " + f + " with its defaults", follows,
+                 MISSING});
+  }
+  v.push_back({"plays_of_shapes_object", G, "/num_plays_per_game/shapes", json{{"a", 1}}, "play count of shapes"});
+  v.push_back({"latest_type_number", B, "/latest", json::array({2, 5}), "latest"});
   return v;
 }
 
@@ -258,7 +268,9 @@ TEST_P(BadStateFile, IsLoggedAndCostsNoGoodValue) {
 
   std::map<std::string, json> files = good_files();
   std::map<std::string, std::string> texts = texts_of(files);
-  if (bad.pointer.empty()) {
+  if (bad.raw == MISSING) {
+    texts.erase(bad.file);
+  } else if (bad.pointer.empty()) {
     texts[bad.file] = bad.raw;
   } else {
     files[bad.file][json::json_pointer(bad.pointer)] = bad.value;
@@ -273,6 +285,13 @@ TEST_P(BadStateFile, IsLoggedAndCostsNoGoodValue) {
   }
   EXPECT_EQ(r.result_line, clean.result_line) << "the shapes game still ends in its result box";
   EXPECT_NE(r.log.find(bad.log_has), std::string::npos) << "no log line naming \"" << bad.log_has << "\"";
+
+  // A file that could not be read is kept aside as it was.
+  if (bad.pointer.empty() && bad.raw != MISSING) {
+    bool kept = false;
+    for (const auto& [name, text] : r.files) kept = kept || (starts_with(name, bad.file + ".bad-") && text == bad.raw);
+    EXPECT_TRUE(kept) << "no copy of the unreadable " << bad.file;
+  }
 
   for (const auto& name : FILES) {
     SCOPED_TRACE(name);
