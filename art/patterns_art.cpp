@@ -230,7 +230,7 @@ void sand_patch(cairo_t* cr) {
   const double ds = device_scale(cr);
   paint_pixels(cr, 0, 0, 55, 55, [&](double x, double y) {
     const double d = std::hypot(x - c, y - c) + (fbm(x, y, 10, 2, 561) - 0.5) * 4;
-    const double a = 1 - clamp01((d - 13) / 13);
+    const double a = 1 - clamp01((d - 12.5) / 9);
     if (a <= 0) return Rgba{0, 0, 0, 0};
     const double phase = d / spacing;
     const double ridge = 0.5 + 0.5 * std::cos(2 * PI * phase);
