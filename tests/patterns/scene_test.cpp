@@ -560,5 +560,22 @@ TEST(PatternsScene, LeavingMidAnimation) {
   }
 }
 
+// The scene goes while a pebble is held: the rest of that touch reaches nothing of it.
+TEST(PatternsScene, LeavingWhileAPebbleIsHeld) {
+  Patterns s;
+  s.enter(4, 5);
+  PatternsPebble& p = *s.loose()[0];
+  const double x = p.x(), y = p.y();
+  s.driver->touch("began", x, y);
+  s.driver->touch("moved", x + 30, y + 30);
+  s.engine->scenes().go_to("mainmenu");
+  s.driver->advance(3000);
+  ASSERT_FALSE(s.engine->scenes().get(sg::COLORSHAPES_SCENE));
+  s.driver->touch("moved", 240, 160);
+  s.driver->touch("ended", 240, 160);
+  s.driver->advance(500);
+  EXPECT_EQ(s.engine->scenes().current_name(), "mainmenu");
+}
+
 }  // namespace
 }  // namespace patternstest
