@@ -187,7 +187,11 @@ std::optional<std::vector<std::string>> load_recent_words(eng::Storage& storage)
   const std::string aside = name + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   const bool kept = storage.copy(name, aside);
   eng::log_line("words: " + name + " " + what + (kept ? "; kept as " + aside : "; could not keep a copy") +
-                "; read as no recent words, and written afresh with the next word");
+                "; read as no recent words");
+  // Once a copy is safe, the file is written afresh as an empty list, so that the next
+  // load reads it cleanly; the next word remembered fills it.
+  if (kept && !storage.save(name, nlohmann::json::array()))
+    eng::log_line("words: could not rewrite " + name);
   return std::nullopt;
 }
 

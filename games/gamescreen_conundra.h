@@ -138,7 +138,7 @@ std::optional<int> next_whoosh(WhooshState& state, double now_ms);
 
 // The list stored in words_remember_words.json: nothing when the file is absent. A file that
 // does not parse or is not a list of words (lower-case a to z) is kept aside as
-// "<name>.bad-<seconds>", logged, and read as absent.
+// "<name>.bad-<seconds>", logged, rewritten as an empty list and read as absent.
 std::optional<std::vector<std::string>> load_recent_words(eng::Storage& storage);
 // Loads the file afresh, remembers the word and saves the whole list; returns the new list
 // (also when the save failed, which is logged).

@@ -306,6 +306,8 @@ TEST(WordsFile, ABadFileIsKeptAsideReadAsAbsentAndRewritten) {
         EXPECT_EQ(text, content);
       }
     EXPECT_EQ(aside, 1) << content;
+    EXPECT_EQ(st.files.at(sg::WORDS_REMEMBER_FILE), "[]") << "rewritten at once";
+    EXPECT_TRUE(sg::load_recent_words(st)) << "and read cleanly from then on";
     EXPECT_EQ(sg::remember_word(st, "frog"), std::vector<std::string>{"frog"}) << content;
     EXPECT_EQ(st.files.at(sg::WORDS_REMEMBER_FILE), "[\"frog\"]");
     EXPECT_EQ(st.files.at("other.json"), "{}") << "no other file is touched";

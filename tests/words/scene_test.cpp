@@ -270,6 +270,8 @@ TEST(WordsScene, TheWordByHandLocksFlashesAndBuildsTheNextRound) {
   EXPECT_EQ(g->round(), 2);
   EXPECT_FALSE(g->rounds()[0].group->isVisible);
   EXPECT_EQ(s.game()->caption()->text(), "round 2 of 3");
+  s.driver->advance(600);
+  EXPECT_DOUBLE_EQ(s.game()->caption()->alpha, 1) << "the last round's fade-out no longer runs";
   EXPECT_FALSE(s.in_front("pass_button")->props.value("locked", false));
 }
 
