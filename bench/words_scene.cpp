@@ -16,6 +16,14 @@
 
 namespace {
 
+// The median and the 99th percentile of the timed runs, in ms, as counters.
+void report_spread(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
 sg::GamescreenConundra* enter_words(benchapp::BenchApp& launch, int level) {
   auto& engine = launch.engine;
   sg::update_game(launch.app->storage(), [level](nlohmann::json& f) { f["pr_diff"]["words"] = level; });
@@ -42,18 +50,22 @@ void BM_WordsDragFrame(benchmark::State& state) {
   engine->inject_touch("began", sg::slot_x(n, 1), y);
   engine->render_png("");  // textures are made once
   int frame = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     // One slot further at every frame, to the end of the rack and back.
     const int k = frame++ % (2 * (n - 1));
     const int slot = 1 + (k < n - 1 ? k + 1 : 2 * (n - 1) - k - 1);
     engine->inject_touch("moved", sg::slot_x(n, slot), y - 12);
     engine->advance(1000.0 / 60.0);
     engine->render_png("");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     if (audio->plays.size() > 1000) audio->plays.clear();
   }
   engine->inject_touch("cancelled", sg::slot_x(n, 1), y);
   state.counters["tiles"] = n;
   state.counters["transitions"] = static_cast<double>(engine->animator().num_transitions());
+  report_spread(state, ms);
 }
 BENCHMARK(BM_WordsDragFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -78,11 +90,7 @@ void BM_WordsBuildScene(benchmark::State& state) {
     engine->advance(1000.0 / 60.0);
     engine->scenes().remove_scene(sg::CONUNDRA_SCENE);
   }
-  if (!ms.empty()) {
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  }
+  report_spread(state, ms);
 }
 BENCHMARK(BM_WordsBuildScene)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -134,6 +134,18 @@ TEST(WordsScene, DragFromSlotOneOverSlotFiveShiftsTheTilesBetweenWithOneWhoosh) 
   EXPECT_DOUBLE_EQ(first.group->y, y);
 }
 
+TEST(WordsScene, ACancelledTouchLandsTheTileInTheGapAsAnEndedOneDoes) {
+  for (bool release : {true, false}) {
+    Words s;
+    s.enter_risen(3, 5);
+    const std::string before = s.spelled();
+    s.drag_slot(1, 3, 2, release);
+    EXPECT_EQ(s.spelled(), (std::string{before[1], before[2], before[0], before[3], before[4]})) << release;
+    EXPECT_EQ(s.game()->dragging(), -1);
+    EXPECT_EQ(s.engine->focus(), nullptr);
+  }
+}
+
 TEST(WordsScene, WhooshAtMostOncePer200MsOnSixChannelsInTurn) {
   Words s;
   s.enter_risen(15, 3);  // nine letters: room to sweep
