@@ -80,14 +80,17 @@ TEST(WordsPlay, AsTheFirstGameOfADailyWorkout) {
 }
 
 // A 4-letter and a 9-letter rack mid-drag (a tile lifted, the gap moved, the other tiles
-// sliding), and a level-8 rack risen; then the 9-letter rack mid-flash.
+// sliding), at levels 1, 8 and 15, each also rising and mid-flash.
 TEST(WordsPlay, RacksMidDrag) {
   struct Case {
     int level;
     const char* tag;
+    int w, h;
   };
-  for (Case c : {Case{1, "words_level1"}, Case{8, "words_level8"}, Case{15, "words_level15"}}) {
-    Words s(960, 640);
+  // The last at the content size itself, where the plain images are drawn.
+  for (Case c : {Case{1, "words_level1", 960, 640}, Case{8, "words_level8", 960, 640},
+                 Case{15, "words_level15", 960, 640}, Case{15, "words_level15_480x320", 480, 320}}) {
+    Words s(c.w, c.h);
     s.enter(c.level, 23);
     s.driver->advance(900);
     EXPECT_TRUE(s.driver->screenshot(Words::out(std::string(c.tag) + "_rising.png")));
