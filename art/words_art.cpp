@@ -108,7 +108,7 @@ void turning_tile(cairo_t* cr, int pos, const std::string& letter) {
   auto silhouette = [w, side](cairo_t* m) {
     rounded_rect(m, -w / 2 - side / 2, -BODY / 2, w + side, BODY, std::min(RADIUS, (w + side) / 2));
   };
-  soft_shadow(cr, silhouette, 0.6, 1.6, 2.2, 0.32);
+  soft_shadow(cr, silhouette, 0.7, 1.8, 2.4, 0.42);
   if (side > 0.2) {
     cairo_save(cr);
     cairo_translate(cr, edge_dir * w / 2, 0);
@@ -129,7 +129,7 @@ void turning_tile(cairo_t* cr, int pos, const std::string& letter) {
 void resting_tile(cairo_t* cr, const std::string& letter, Look look, uint32_t seed) {
   cairo_save(cr);
   cairo_translate(cr, CENTRE_X, CENTRE_Y);
-  soft_shadow(cr, [](cairo_t* m) { body_path(m, BODY, BODY); }, 0.6, 1.6, 2.2, 0.32);
+  soft_shadow(cr, [](cairo_t* m) { body_path(m, BODY, BODY); }, 0.7, 1.8, 2.4, 0.42);
   face(cr, 1.0, letter, look, seed);
   cairo_restore(cr);
 }

@@ -399,11 +399,21 @@ void GamescreenConundra::make_letter_tile(ConundraRound& r, int slot) {
     eng::Tween up;
     up.y = rack_line_y();
     up.time = CONUNDRA_RISE_MS;
-    up.on_complete = [this, wh] {
+    up.on_complete = [this, wl, ws, wh] {
+      // The shadow's last frame is empty: it need not be drawn any more.
+      if (auto s = ws.lock()) s->isVisible = false;
       if (auto h = wh.lock()) {
         eng::Tween in;
         in.alpha = 1;
         in.time = CONUNDRA_HI_FADE_MS;
+        // Once the highlight covers the tile it is drawn alone; the tile under it still
+        // takes the touches.
+        in.on_complete = [wl] {
+          if (auto l = wl.lock()) {
+            l->isHitTestable = true;
+            l->isVisible = false;
+          }
+        };
         to(h, in);
       }
       if (!finished_) lock_ = false;
