@@ -86,6 +86,11 @@ void BM_WordsBuildScene(benchmark::State& state) {
     const double d = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(d);
     ms.push_back(d * 1000);
+    auto* game = dynamic_cast<sg::GamescreenConundra*>(engine->scenes().get(sg::CONUNDRA_SCENE));
+    if (!game || !game->current_round() || game->current_round()->tiles.size() != 9) {
+      state.SkipWithError("the scene was not built");
+      break;
+    }
     engine->scenes().go_to(sg::MAINMENU_SCENE);
     engine->advance(1000.0 / 60.0);
     engine->scenes().remove_scene(sg::CONUNDRA_SCENE);
