@@ -1,7 +1,11 @@
-// The words game's success chime: a quick rising run on a soft wooden xylophone, the top
-// note left to ring. (The whoosh of shifting tiles is the menu's "sound/air_whoosh.mp3".)
+// The words game's success chime, "sound/success_xylo.mp3": a quick rising run on a soft
+// wooden xylophone, the top note left to ring. The numbers game plays the same file and its
+// sounds draw it too; where they are part of the program, they alone draw it and this
+// product stands aside, so that one file never has two writers. (The whoosh of shifting
+// tiles is the menu's "sound/air_whoosh.mp3".)
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "art/art.h"
@@ -36,6 +40,8 @@ void wooden_bar(Buf& b, double t0, double freq, double amp, double ring, art::st
 }  // namespace
 
 ART_PRODUCT(words_sounds) {
+  for (const art::Product& p : art::products())
+    if (std::string(p.name) == "numbers_sounds") return;
   Buf b(static_cast<size_t>(1.8 * art::SAMPLE_RATE), 0.0f);
   art::style::Rng rng(4101);
   // G5, C6, E6, G6, then C7 held a little longer.
