@@ -248,14 +248,14 @@ struct BallColour {
   Mark mark;
 };
 const std::array<BallColour, 10> BALLS = {{
-    {"red", rgb255(192, 44, 40), Mark::Dot},
-    {"green", rgb255(56, 160, 88), Mark::Cross},
+    {"red", rgb255(222, 66, 40), Mark::Dot},
+    {"green", rgb255(66, 172, 98), Mark::Cross},
     {"blue", rgb255(40, 84, 186), Mark::Square},
-    {"yellow", rgb255(250, 222, 84), Mark::Ring},
+    {"yellow", rgb255(254, 236, 120), Mark::Ring},
     {"pink", rgb255(232, 120, 170), Mark::Heart},
     {"cyan", rgb255(116, 216, 228), Mark::Diamond},
-    {"brown", rgb255(84, 48, 26), Mark::TwoDots},
-    {"fern", rgb255(158, 190, 80), Mark::Triangle},
+    {"brown", rgb255(92, 62, 44), Mark::TwoDots},
+    {"fern", rgb255(172, 202, 90), Mark::Triangle},
     {"black", rgb255(36, 34, 38), Mark::Plus},
     {"white", rgb255(246, 242, 232), Mark::Star},
 }};
@@ -370,7 +370,7 @@ void sphere_shadow(cairo_t* cr, int k, double fw, double fh, double ox, double o
   const double reach = std::max(0.0, h);
   const double dx = -(0.18 + 0.62 * reach) * r * 1.55, dy = (0.14 + 0.5 * reach) * r * 1.45;
   const double blur = r * (0.1 + 0.22 * reach) + (h < 0 ? 0.4 : 0.8);
-  const double alpha = h < 0 ? 0.42 + 0.3 * h : 0.5 - 0.22 * reach;
+  const double alpha = h < 0 ? 0.42 + 0.3 * h : 0.52 - 0.14 * reach;
   const double rr = r * (h < 0 ? 0.92 + 0.1 * h : 0.95 + 0.08 * reach);
   soft_shadow_of(
       cr, 0, 0, fw, fh,
