@@ -503,63 +503,58 @@ void GamescreenLogic::release_ball(const std::shared_ptr<LogicBall>& ball) {
   place_ball_shadow(*ball);
 }
 
-void GamescreenLogic::fly_into_slot(const std::shared_ptr<LogicBall>& ball, const LogicSlot& slot) {
+void GamescreenLogic::fly(const std::shared_ptr<LogicBall>& ball, std::function<eng::Point(const LogicBall&)> target,
+                          std::function<double(const LogicBall&, eng::Point)> ms,
+                          std::function<void(LogicBall&)> arrive) {
   std::weak_ptr<LogicBall> wb = ball;
-  const int r = round_;
-  const double tx = LOGIC_PITCH * (r - 1) + slot.x, ty = slot.y;
-  ball->wait = after(LOGIC_DROP_WAIT_MS, [this, wb, tx, ty] {
+  ball->wait = after(LOGIC_DROP_WAIT_MS, [this, wb, target, ms, arrive] {
     auto b = wb.lock();
     if (!b || b->removed) return;
     b->wait = {};
-    const eng::Point o = ball_shadow_offset(b->large);
+    const eng::Point to_pt = target(*b), o = ball_shadow_offset(b->large);
     eng::Tween t, s;
-    t.x = tx;
-    t.y = ty;
-    s.x = tx + o.x;
-    s.y = ty + o.y;
-    t.time = s.time = b->distance * LOGIC_SLOT_MS_PER_POINT;
-    t.on_complete = [this, wb] {
+    t.x = to_pt.x;
+    t.y = to_pt.y;
+    s.x = to_pt.x + o.x;
+    s.y = to_pt.y + o.y;
+    t.time = s.time = ms(*b, to_pt);
+    t.on_complete = [wb, arrive] {
       auto b2 = wb.lock();
       if (!b2 || b2->removed) return;
       b2->flight.clear();
       if (!b2->permaLOCK) b2->LOCK = false;
-      play_sequence(b2->sh.get(), "dropslot");
-      b2->hitarea->radius = ball_hit_radius(b2->large, true);
-      play(LOGIC_PLOP);
+      arrive(*b2);
     };
     b->flight.push_back(to(b->sh, s));
     b->flight.push_back(to(b->group, t));
   });
 }
 
+void GamescreenLogic::fly_into_slot(const std::shared_ptr<LogicBall>& ball, const LogicSlot& slot) {
+  const eng::Point at{LOGIC_PITCH * (round_ - 1) + slot.x, slot.y};
+  fly(
+      ball, [at](const LogicBall&) { return at; },
+      [](const LogicBall& b, eng::Point) { return b.distance * LOGIC_SLOT_MS_PER_POINT; },
+      [this](LogicBall& b) {
+        play_sequence(b.sh.get(), "dropslot");
+        b.hitarea->radius = ball_hit_radius(b.large, true);
+        play(LOGIC_PLOP);
+      });
+}
+
 void GamescreenLogic::fly_home(const std::shared_ptr<LogicBall>& ball) {
-  std::weak_ptr<LogicBall> wb = ball;
   ball->returning = true;
-  ball->wait = after(LOGIC_DROP_WAIT_MS, [this, wb] {
-    auto b = wb.lock();
-    if (!b || b->removed) return;
-    b->wait = {};
-    const eng::Point o = ball_shadow_offset(b->large);
-    const double d = std::hypot(b->group->x - b->orig_x, b->group->y - b->orig_y);
-    eng::Tween t, s;
-    t.x = b->orig_x;
-    t.y = b->orig_y;
-    s.x = b->orig_x + o.x;
-    s.y = b->orig_y + o.y;
-    t.time = s.time = d * LOGIC_HOME_MS_PER_POINT;
-    t.on_complete = [this, wb] {
-      auto b2 = wb.lock();
-      if (!b2 || b2->removed) return;
-      b2->flight.clear();
-      b2->returning = false;
-      if (!b2->permaLOCK) b2->LOCK = false;
-      b2->hitarea->radius = ball_hit_radius(b2->large, false);
-      // Its colour's replacement already waits in the palette.
-      if (b2->everslot) remove_ball(*b2);
-    };
-    b->flight.push_back(to(b->sh, s));
-    b->flight.push_back(to(b->group, t));
-  });
+  fly(
+      ball, [](const LogicBall& b) { return eng::Point{b.orig_x, b.orig_y}; },
+      [](const LogicBall& b, eng::Point p) {
+        return std::hypot(b.group->x - p.x, b.group->y - p.y) * LOGIC_HOME_MS_PER_POINT;
+      },
+      [this](LogicBall& b) {
+        b.returning = false;
+        b.hitarea->radius = ball_hit_radius(b.large, false);
+        // Its colour's replacement already waits in the palette.
+        if (b.everslot) remove_ball(b);
+      });
 }
 
 void GamescreenLogic::settle_in_slot(LogicBall& ball, const LogicSlot& slot) {

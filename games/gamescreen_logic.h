@@ -196,6 +196,10 @@ class GamescreenLogic : public eng::Scene {
   std::shared_ptr<LogicBall> make_ball(const std::string& colour, int index, std::optional<eng::Point> at = {});
   bool drag_ball(const std::shared_ptr<LogicBall>& ball, eng::TouchEvent& ev);
   void release_ball(const std::shared_ptr<LogicBall>& ball);
+  // After the drop's wait, the ball and its shadow fly to the target in the given time;
+  // on arrival the ball is unlocked (unless its guess is scored) and `arrive` runs.
+  void fly(const std::shared_ptr<LogicBall>& ball, std::function<eng::Point(const LogicBall&)> target,
+           std::function<double(const LogicBall&, eng::Point)> ms, std::function<void(LogicBall&)> arrive);
   void fly_into_slot(const std::shared_ptr<LogicBall>& ball, const LogicSlot& slot);
   void fly_home(const std::shared_ptr<LogicBall>& ball);
   void settle_in_slot(LogicBall& ball, const LogicSlot& slot);
