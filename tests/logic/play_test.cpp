@@ -116,5 +116,20 @@ TEST_P(LogicPictures, BoardsAtTheStartMidGameAndWon) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogicPictures, ::testing::Values(1, 8, 15));
 
+// The widest screen: the paper reaches both edges; the board dragged to its first guesses.
+TEST(LogicPictures, WideScreen) {
+  Logic s(1386, 640);
+  s.enter(15, {}, 9);
+  for (int r = 0; r < 9; ++r) {
+    std::vector<std::string> g;
+    for (int i = 0; i < 8; ++i) g.push_back(sg::logic_colours()[static_cast<size_t>((i + r) % 10)]);
+    s.guess(g, 1300);
+  }
+  EXPECT_TRUE(s.driver->screenshot(Logic::out("logic_wide_level15.png")));
+  s.drag({400, 60}, {560, 60});
+  s.driver->advance(100);
+  EXPECT_TRUE(s.driver->screenshot(Logic::out("logic_wide_level15_dragged.png")));
+}
+
 }  // namespace
 }  // namespace logictest

@@ -1,4 +1,5 @@
 // The logic game scene on the headless backend, played through touches.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "logic_fixture.h"
@@ -376,6 +377,36 @@ TEST(LogicScene, LeavingMidAnimationLeavesNothingRunning) {
     s.driver->touch("ended", from.x, from.y - 80);
     EXPECT_EQ(s.engine->scenes().current_name(), "mainmenu");
     EXPECT_FALSE(s.engine->scenes().get(sg::LOGIC_SCENE)) << "the menu removed the game";
+  }
+}
+
+}  // namespace
+}  // namespace logictest
+
+namespace logictest {
+namespace {
+
+// Every sheet the scene draws from has the size its frame grid expects, at 1x.
+TEST(LogicScene, EverySheetMatchesItsFrameGrid) {
+  for (int level : {1, 15}) {
+    Logic s;
+    s.enter(level);
+    s.guess(std::vector<std::string>(static_cast<size_t>(s.game()->level_info().n), "red"), 700);
+    auto* seg = s.game()->segment_of(1);
+    auto* ball = s.game()->balls().front().get();
+    for (eng::Sprite* sp : {seg->segment.get(), seg->sh_segment.get(), seg->coin_gold.get(), seg->coin_silver.get(),
+                            seg->sh_coin_gold.get(), ball->sp.get(), ball->sh.get()}) {
+      const eng::SpriteSheet& sh = sp->sheet;
+      SDL_Surface* img = IMG_Load((std::string(SERENIGMA_RUNTIME_DIR) + "/" + sh.path).c_str());
+      ASSERT_TRUE(img) << sh.path;
+      EXPECT_EQ(img->w, sh.sheet_w) << sh.path;
+      EXPECT_EQ(img->h, sh.sheet_h) << sh.path;
+      const int cols = sh.sheet_w / sh.frame_w, rows = sh.sheet_h / sh.frame_h;
+      EXPECT_EQ(cols * sh.frame_w, sh.sheet_w) << sh.path;
+      EXPECT_GE(cols * rows, sh.num_frames) << sh.path;
+      EXPECT_DOUBLE_EQ(sp->w, sh.frame_w) << sh.path << ": drawn at its frame size";
+      SDL_FreeSurface(img);
+    }
   }
 }
 
