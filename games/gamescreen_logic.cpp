@@ -390,25 +390,23 @@ void GamescreenLogic::place_ball_shadow(LogicBall& ball) {
   ball.sh->y = ball.group->y + o.y;
 }
 
-void GamescreenLogic::to_board(LogicBall& ball) {
+void GamescreenLogic::move_ball(LogicBall& ball, eng::Group& balls, eng::Group& shadows) {
   const eng::Point p = ball.group->local_to_content({0, 0});
-  board_balls_->insert(ball.group);
-  const eng::Point l = board_balls_->content_to_local(p);
+  balls.insert(ball.group);
+  const eng::Point l = balls.content_to_local(p);
   ball.group->x = l.x;
   ball.group->y = l.y;
-  board_ball_shadows_->insert(ball.sh);
+  shadows.insert(ball.sh);
   place_ball_shadow(ball);
+}
+
+void GamescreenLogic::to_board(LogicBall& ball) {
+  move_ball(ball, *board_balls_, *board_ball_shadows_);
   ball.on_board = true;
 }
 
 void GamescreenLogic::to_screen(LogicBall& ball) {
-  const eng::Point p = ball.group->local_to_content({0, 0});
-  ball_layer_->insert(ball.group);
-  const eng::Point l = ball_layer_->content_to_local(p);
-  ball.group->x = l.x;
-  ball.group->y = l.y;
-  ball_shadow_layer_->insert(ball.sh);
-  place_ball_shadow(ball);
+  move_ball(ball, *ball_layer_, *ball_shadow_layer_);
   ball.on_board = false;
 }
 

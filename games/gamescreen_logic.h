@@ -203,6 +203,8 @@ class GamescreenLogic : public eng::Scene {
   void fly_into_slot(const std::shared_ptr<LogicBall>& ball, const LogicSlot& slot);
   void fly_home(const std::shared_ptr<LogicBall>& ball);
   void settle_in_slot(LogicBall& ball, const LogicSlot& slot);
+  // Moves a ball and its shadow into other groups, keeping their place on the screen.
+  void move_ball(LogicBall& ball, eng::Group& balls, eng::Group& shadows);
   void to_board(LogicBall& ball);
   void to_screen(LogicBall& ball);
   void place_ball_shadow(LogicBall& ball);

@@ -116,6 +116,18 @@ TEST_P(LogicPictures, BoardsAtTheStartMidGameAndWon) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogicPictures, ::testing::Values(1, 8, 15));
 
+// The plain content size (the smallest the coins' numbers are drawn): level 8 mid-game.
+TEST(LogicPictures, PlainSize) {
+  Logic s(480, 320);
+  s.enter(8, {}, 4);
+  for (int r = 0; r < 3; ++r) {
+    std::vector<std::string> g;
+    for (int i = 0; i < 5; ++i) g.push_back(sg::logic_colours()[static_cast<size_t>((i * 3 + r) % 8)]);
+    s.guess(g, 1300);
+  }
+  EXPECT_TRUE(s.driver->screenshot(Logic::out("logic_level8_480x320.png")));
+}
+
 // The widest screen: the paper reaches both edges; the board dragged to its first guesses.
 TEST(LogicPictures, WideScreen) {
   Logic s(1386, 640);
