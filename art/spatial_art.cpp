@@ -86,7 +86,7 @@ void face_space(cairo_t* cr, const Face& f) {
 
 Pt on_face(const Face& f, double s, double t) { return {N.x + s * f.p.x + t * f.q.x, N.y + s * f.p.y + t * f.q.y}; }
 
-const Rgb BODY = rgb255(62, 47, 38);  // the cube's dark walnut body between the facelets
+const Rgb BODY = rgb255(96, 68, 48);  // the cube's walnut body between the facelets
 
 void facelet(cairo_t* cr, int slot, Rgb paint) {
   const Quarter qr = quarter_of(slot);
@@ -131,7 +131,7 @@ void facelet(cairo_t* cr, int slot, Rgb paint) {
   // A soft sheen near the tile's upper-left corner.
   const Pt g = on_face(f, s0 + 0.2, t0 + 0.2);
   cairo_pattern_t* sheen = cairo_pattern_create_radial(g.x - 2, g.y - 2, 0, g.x - 2, g.y - 2, 9);
-  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 0.97, 0.22);
+  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 0.97, 0.16);
   cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 0.97, 0);
   cairo_set_source(cr, sheen);
   cairo_paint(cr);
@@ -189,8 +189,8 @@ void net_shadow_frame(cairo_t* cr, int net, int k) {
   const double t = std::min(k, 9) / 9.0;
   const double e = t * t * (3 - 2 * t);
   soft_shadow(
-      cr, [&](cairo_t* c) { net_outline(c, net, 0, 0); }, 1.2 + 2.3 * e, 1.6 + 3.2 * e, 1.2 + 3.8 * e,
-      0.5 - 0.2 * e);
+      cr, [&](cairo_t* c) { net_outline(c, net, 0, 0); }, 1.2 + 2.3 * e, 1.6 + 3.2 * e, 1.2 + 4.8 * e,
+      0.42 - 0.18 * e);
 }
 
 // ---- fold shading ---------------------------------------------------------------------------

@@ -240,8 +240,12 @@ void GamescreenCube::make_cube_choice(const CubeChoice& choice) {
   t.shadow = eng::new_image(t.group.get(), CUBE_PICTURE_SHADOW, CUBE_PICTURE, CUBE_PICTURE);
   t.shadow->name = "cube_picture_shadow";
   for (int slot : CUBE_STACK_ORDER) {
+    const CubeSlotBox& box = CUBE_SLOT_BOXES[static_cast<size_t>(slot - 1)];
     auto img = eng::new_image(t.group.get(), cube_facelet_image(slot, slot_color(choice.coloring, choice.view, slot)),
-                              CUBE_PICTURE, CUBE_PICTURE);
+                              box.x1 - box.x0, box.y1 - box.y0);
+    img->source = eng::DisplayObject::Bounds{double(box.x0), double(box.y0), double(box.x1), double(box.y1)};
+    img->x = (box.x0 + box.x1) / 2.0 - CUBE_PICTURE / 2;
+    img->y = (box.y0 + box.y1) / 2.0 - CUBE_PICTURE / 2;
     img->name = "cube_facelet_" + std::to_string(slot);
     img->props["slot"] = slot;
     t.facelets.push_back(img);

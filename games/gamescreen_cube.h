@@ -58,6 +58,19 @@ constexpr double CUBE_HIT_BOTTOM = 80;
 // top): the top face, the left face, then the right face.
 inline constexpr std::array<int, CUBE_SLOTS> CUBE_STACK_ORDER = {1, 3, 2, 4, 12, 11, 10, 9, 6, 5, 8, 7};
 
+// The part of each slot's 100 x 100 facelet image that holds its facelet, in image points
+// (the rest is clear, which the tests check against the image files): the scene draws only
+// that part, at its place in the picture, so that a frame does not blend twelve mostly
+// empty squares per picture.
+struct CubeSlotBox {
+  int x0, y0, x1, y1;
+};
+inline constexpr std::array<CubeSlotBox, CUBE_SLOTS> CUBE_SLOT_BOXES = {{
+    {29, 1, 71, 27},  {48, 12, 90, 38}, {10, 12, 52, 38}, {29, 23, 71, 49},
+    {67, 23, 90, 60}, {67, 45, 90, 82}, {48, 34, 71, 71}, {48, 56, 71, 93},
+    {29, 34, 52, 71}, {29, 56, 52, 93}, {10, 23, 33, 60}, {10, 45, 33, 82},
+}};
+
 // ---- layout rules (no engine objects) ----
 
 // The three colour components of a palette colour (0..3) in shortest decimal form, joined

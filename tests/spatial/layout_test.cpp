@@ -135,5 +135,31 @@ TEST(SpatialLayout, EveryImageExistsAtItsSizeAndScales) {
     EXPECT_TRUE(std::filesystem::exists(dir / sound)) << sound;
 }
 
+// The scene draws only each facelet image's box: nothing of the image may lie outside it.
+TEST(SpatialLayout, EveryFaceletLiesInsideItsSlotsBox) {
+  const std::filesystem::path dir = SERENIGMA_RUNTIME_DIR;
+  for (int slot = 1; slot <= 12; ++slot)
+    for (int color = 0; color < 4; ++color)
+      for (int scale : {1, 4}) {
+        std::string rel = cube_facelet_image(slot, color);
+        if (scale > 1) rel.insert(rel.rfind('.'), "@4x");
+        SDL_Surface* raw = IMG_Load((dir / rel).string().c_str());
+        ASSERT_TRUE(raw) << rel;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const CubeSlotBox& b = CUBE_SLOT_BOXES[static_cast<size_t>(slot - 1)];
+        int outside = 0, inside = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x) {
+            const Uint8 a = static_cast<const Uint8*>(s->pixels)[y * s->pitch + 4 * x + 3];
+            const bool in = x >= b.x0 * scale && x < b.x1 * scale && y >= b.y0 * scale && y < b.y1 * scale;
+            if (a > 0) (in ? inside : outside) += 1;
+          }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(outside, 0) << rel;
+        EXPECT_GT(inside, 100 * scale * scale) << rel;
+      }
+}
+
 }  // namespace
 }  // namespace sg

@@ -67,8 +67,15 @@ TEST(SpatialScene, ChoicesStandAtTheirPlacesWithTheirLettersAtEveryLevel) {
           const int slot = sg::CUBE_STACK_ORDER[k];
           EXPECT_EQ(t.facelets[k]->path, sg::cube_facelet_image(slot, sg::slot_color(t.choice.coloring, t.choice.view, slot)));
           EXPECT_EQ(t.group->index_of(t.facelets[k].get()), static_cast<int>(k) + 1);
-          EXPECT_DOUBLE_EQ(t.facelets[k]->x, 0);
-          EXPECT_DOUBLE_EQ(t.facelets[k]->w, 100);
+          // The image's part that holds the facelet, where the whole 100 x 100 image would
+          // put it: centred on the picture.
+          const auto& box = sg::CUBE_SLOT_BOXES[static_cast<size_t>(slot - 1)];
+          ASSERT_TRUE(t.facelets[k]->source);
+          EXPECT_DOUBLE_EQ(t.facelets[k]->source->xMin, box.x0);
+          EXPECT_DOUBLE_EQ(t.facelets[k]->x - t.facelets[k]->w / 2, box.x0 - 50.0);
+          EXPECT_DOUBLE_EQ(t.facelets[k]->y - t.facelets[k]->h / 2, box.y0 - 50.0);
+          EXPECT_DOUBLE_EQ(t.facelets[k]->x + t.facelets[k]->w / 2, box.x1 - 50.0);
+          EXPECT_DOUBLE_EQ(t.facelets[k]->y + t.facelets[k]->h / 2, box.y1 - 50.0);
         }
         EXPECT_DOUBLE_EQ(t.tile->y, 64);
         EXPECT_EQ(t.tile_sprite->sequence(), std::string(1, t.ltr) + "_right");
