@@ -86,6 +86,17 @@ void face_space(cairo_t* cr, const Face& f) {
 
 Pt on_face(const Face& f, double s, double t) { return {N.x + s * f.p.x + t * f.q.x, N.y + s * f.p.y + t * f.q.y}; }
 
+// Fills the current path (kept) with a diagonal gradient from `hi` at (x0, y0) to `lo` at
+// (x1, y1): the light falls from the upper left.
+void fill_lit(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb hi, Rgb lo) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+}
+
 const Rgb BODY = rgb255(96, 68, 48);  // the cube's walnut body between the facelets
 
 void facelet(cairo_t* cr, int slot, Rgb paint) {
@@ -113,18 +124,11 @@ void facelet(cairo_t* cr, int slot, Rgb paint) {
   };
   const Rgb base = f.light > 1 ? lighten(paint, f.light - 1) : shade(paint, f.light);
   tile_path(cr);
-  // Light falls from the upper left: each tile brighter at its upper-left corner.
   const Pt a = on_face(f, s0 + m, t0 + m), b = on_face(f, s0 + 0.5 - m, t0 + 0.5 - m);
   const double lx = std::min(a.x, b.x), rx = std::max(a.x, b.x);
   const double ty = std::min({a.y, b.y, on_face(f, s0 + m, t0 + 0.5 - m).y, on_face(f, s0 + 0.5 - m, t0 + m).y});
   const double by = std::max({a.y, b.y, on_face(f, s0 + m, t0 + 0.5 - m).y, on_face(f, s0 + 0.5 - m, t0 + m).y});
-  cairo_pattern_t* grad = cairo_pattern_create_linear(lx, ty, rx, by);
-  const Rgb hi = lighten(base, 0.12), lo = shade(base, 0.93);
-  cairo_pattern_add_color_stop_rgb(grad, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(grad, 1, lo.r, lo.g, lo.b);
-  cairo_set_source(cr, grad);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grad);
+  fill_lit(cr, lx, ty, rx, by, lighten(base, 0.12), shade(base, 0.93));
   cairo_save(cr);
   cairo_clip_preserve(cr);
   grain(cr, lx - 1, ty - 1, rx - lx + 2, by - ty + 2, static_cast<uint32_t>(900 + slot), 0.03);
@@ -225,13 +229,7 @@ const Rgb CROSS = rgb255(168, 58, 66);
 void tile_body(cairo_t* cr, double cx, double cy, Rgb face) {
   const double x = cx - TILE / 2, y = cy - TILE / 2;
   rounded_rect(cr, x, y, TILE, TILE, TILE_R);
-  cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + TILE, y + TILE);
-  const Rgb hi = lighten(face, 0.35), lo = shade(face, 0.9);
-  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  fill_lit(cr, x, y, x + TILE, y + TILE, lighten(face, 0.35), shade(face, 0.9));
   cairo_save(cr);
   cairo_clip_preserve(cr);
   grain(cr, x, y, TILE, TILE, 4242, 0.03);

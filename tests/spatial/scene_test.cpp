@@ -399,11 +399,7 @@ TEST(SpatialScene, ABadLevelInTheSettingsFileStillGivesABoard) {
   for (int bad : {0, -3, 11, 99}) {
     sg::update_game(s.app->storage(), [bad](json& g) { g["pr_diff"]["spatial"] = bad; });
     s.app->scene_state.workout.clear();
-    if (s.engine->scenes().get(sg::CUBE_SCENE)) {
-      s.engine->scenes().go_to("mainmenu");
-      s.driver->advance(3 * FRAME);
-      s.engine->scenes().remove_scene(sg::CUBE_SCENE);
-    }
+    s.leave();
     s.engine->scenes().go_to(sg::CUBE_SCENE);
     s.driver->advance(FRAME);
     ASSERT_TRUE(s.game()) << bad;

@@ -41,17 +41,20 @@ class Spatial : public sgtest::HeadlessApp {
   // Enters the game with no effect (after removing any earlier one); returns the clock
   // time of its create.
   double enter(int level, uint64_t seed = 7) {
-    if (engine->scenes().get(sg::CUBE_SCENE)) {
-      engine->scenes().go_to("mainmenu");
-      engine->advance(3 * FRAME);
-      engine->scenes().remove_scene(sg::CUBE_SCENE);
-    }
+    leave();
     set_level(level);
     app->rng = std::make_unique<sg::SeededRandom>(seed);
     const double t = engine->now_ms();
     engine->scenes().go_to(sg::CUBE_SCENE);
     engine->advance(FRAME);
     return t;
+  }
+  // Goes to the menu and removes the game, when there is one.
+  void leave() {
+    if (!engine->scenes().get(sg::CUBE_SCENE)) return;
+    engine->scenes().go_to("mainmenu");
+    engine->advance(3 * FRAME);
+    engine->scenes().remove_scene(sg::CUBE_SCENE);
   }
   sg::GamescreenCube* game() { return dynamic_cast<sg::GamescreenCube*>(engine->scenes().get(sg::CUBE_SCENE)); }
   eng::ObjPtr in_front(const std::string& name) {
