@@ -4,6 +4,10 @@
 // 960 x 640 and 1920 x 1080; and the cost of building the scene with its round.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "bench/bench_app.h"
 #include "games/gamescreen_cube.h"
 
@@ -50,12 +54,20 @@ void BM_SpatialBusiestFrame(benchmark::State& state) {
   replay();
   engine->render_png("");  // textures are made once
   int frame = 0;
+  std::vector<double> took;  // milliseconds, per frame
   for (auto _ : state) {
     if (++frame % 18 == 0) replay();
+    const auto t0 = std::chrono::steady_clock::now();
     engine->advance(1000.0 / 60.0);
     engine->render_png("");
+    took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["pictures"] = static_cast<double>(game->tiles().size());
+  if (!took.empty()) {
+    std::sort(took.begin(), took.end());
+    state.counters["median_ms"] = took[took.size() / 2];
+    state.counters["p99_ms"] = took[std::min(took.size() - 1, took.size() * 99 / 100)];
+  }
 }
 BENCHMARK(BM_SpatialBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -67,9 +79,12 @@ void BM_SpatialBuild(benchmark::State& state) {
   engine->advance(100);
   sg::update_game(launch.app->storage(), [](nlohmann::json& f) { f["pr_diff"]["spatial"] = 10; });
   launch.app->scene_state.workout.clear();
+  std::vector<double> took;  // microseconds, per build
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     engine->scenes().go_to(sg::CUBE_SCENE);
     engine->advance(1000.0 / 60.0);
+    took.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     state.PauseTiming();
     if (!engine->scenes().get(sg::CUBE_SCENE)) {
       state.SkipWithError("no spatial game");
@@ -79,6 +94,11 @@ void BM_SpatialBuild(benchmark::State& state) {
     engine->advance(3 * 1000.0 / 60.0);
     engine->scenes().remove_scene(sg::CUBE_SCENE);
     state.ResumeTiming();
+  }
+  if (!took.empty()) {
+    std::sort(took.begin(), took.end());
+    state.counters["median_us"] = took[took.size() / 2];
+    state.counters["p99_us"] = took[std::min(took.size() - 1, took.size() * 99 / 100)];
   }
 }
 BENCHMARK(BM_SpatialBuild)->Unit(benchmark::kMicrosecond);

@@ -203,7 +203,7 @@ TEST(SpatialFold, TheRightPictureIsAViewOfTheDrawnNetAndNoWrongOneIs) {
   Spatial s;
   int rounds = 0;
   for (int level : {1, 5, 10})
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
       s.enter(level, seed * 7919 + static_cast<uint64_t>(level));
       auto* g = s.game();
       ASSERT_TRUE(g);
@@ -238,7 +238,7 @@ TEST(SpatialFold, TheRightPictureIsAViewOfTheDrawnNetAndNoWrongOneIs) {
       EXPECT_EQ(rights, 1);
       ++rounds;
     }
-  EXPECT_EQ(rounds, 60);
+  EXPECT_EQ(rounds, 120);
 }
 
 }  // namespace
