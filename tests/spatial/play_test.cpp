@@ -80,7 +80,7 @@ class SpatialPictures : public ::testing::TestWithParam<int> {};
 TEST_P(SpatialPictures, BoardsRisenMarkedAndPassed) {
   const int level = GetParam();
   const std::string tag = "spatial_level" + std::to_string(level);
-  for (auto [w, h, suffix] : {std::tuple{960, 640, ""}, std::tuple{1386, 640, "_wide"}}) {
+  for (auto [w, h, suffix] : {std::tuple{960, 640, ""}, std::tuple{1386, 640, "_wide"}, std::tuple{480, 320, "_small"}}) {
     Spatial s(w, h);
     s.enter(level, 17);
     EXPECT_TRUE(s.driver->screenshot(Spatial::out(tag + suffix + "_start.png")));
