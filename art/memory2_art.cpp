@@ -297,20 +297,15 @@ void note(cairo_t* cr) {
   cairo_set_line_width(cr, 0.7);
   cairo_stroke(cr);
   // Two small discs, one of each face, then the words.
-  DiscShape a, b;
-  cairo_save(cr);
-  cairo_translate(cr, 14, 11.5);
-  cairo_scale(cr, 0.55, 0.55);
-  a = disc_shape({0, 0});
-  draw_disc(cr, a);
-  cairo_restore(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 26, 11.5);
-  cairo_scale(cr, 0.55, 0.55);
-  b = disc_shape({PI, 0});
-  draw_disc(cr, b);
-  cairo_restore(cr);
-  text(cr, "show the pattern", 117, NOTE_H / 2, 21, INK_BROWN, 0.95, FACE_LIGHT);
+  const double k = 0.5;
+  for (const auto& [x, turn] : {std::pair{18.0, 0.0}, std::pair{33.0, PI}}) {
+    cairo_save(cr);
+    cairo_translate(cr, x - DISC_X * k, NOTE_H / 2 - DISC_Y * k);
+    cairo_scale(cr, k, k);
+    draw_disc(cr, disc_shape({turn, 0}));
+    cairo_restore(cr);
+  }
+  text(cr, "show the pattern", 123, NOTE_H / 2, 19, INK_BROWN, 0.95, FACE_LIGHT);
 }
 
 // The note's shadow image (222 x 63) is drawn 16 points right of and below the note's
@@ -331,25 +326,46 @@ void note_shadow(cairo_t* cr) {
 // ---- the cross ---------------------------------------------------------------------------------
 
 // Frames of 45 x 40: the first stroke (top left to bottom right) over frames 1 to 4, the
-// second over 5 to 8, painted with a loaded brush in dark ink over a pale halo.
+// second over 5 to 8, painted with a loaded brush in dark ink over a pale halo: round at
+// the start, thinning a little towards its end, with a few dry streaks along it.
 void cross_frame(cairo_t* cr, int k) {
   const double p = (k + 1) / 8.0;
-  const std::array<std::array<Pt, 3>, 2> strokes = {{{{{10, 7}, {22.5, 19.5}, {35, 33}}},
-                                                     {{{35, 7}, {22, 20.5}, {10.5, 33.5}}}}};
+  const std::array<std::array<Pt, 2>, 2> strokes = {{{{{9, 7}, {36, 33}}}, {{{36, 7.5}, {9.5, 33}}}}};
+  const Rgb ink = rgb255(52, 28, 28);
+  Rng rng(1401);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int s = 0; s < 2; ++s) {
     const double f = std::clamp(p * 2 - s, 0.0, 1.0);
     if (f <= 0) continue;
-    const auto& st = strokes[static_cast<size_t>(s)];
-    std::vector<Pt> pts;
-    const int steps = 12;
-    for (int i = 0; i <= steps; ++i) {
-      const double t = f * i / steps;
-      const double u = t < 0.5 ? t * 2 : (t - 0.5) * 2;
-      const Pt a = t < 0.5 ? st[0] : st[1], b = t < 0.5 ? st[1] : st[2];
-      pts.push_back({a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u});
+    const Pt a = strokes[static_cast<size_t>(s)][0], b = strokes[static_cast<size_t>(s)][1];
+    const Pt e{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+    // The halo, then the ink in short dabs whose width falls from 6.5 to 4.8 along the stroke.
+    cairo_move_to(cr, a.x, a.y);
+    cairo_line_to(cr, e.x, e.y);
+    set_color(cr, IVORY, 0.45);
+    cairo_set_line_width(cr, 9.5);
+    cairo_stroke(cr);
+    const int dabs = std::max(1, static_cast<int>(14 * f));
+    for (int i = 0; i < dabs; ++i) {
+      const double t0 = f * i / dabs, t1 = f * (i + 1) / dabs;
+      cairo_move_to(cr, a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0);
+      cairo_line_to(cr, a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1);
+      set_color(cr, ink, 0.95);
+      cairo_set_line_width(cr, 6.5 - 1.7 * t1);
+      cairo_stroke(cr);
     }
-    brush_stroke(cr, pts, 8.5, IVORY, 0.55, 1401 + static_cast<uint32_t>(s));
-    brush_stroke(cr, pts, 5.5, rgb255(58, 30, 30), 0.92, 1403 + static_cast<uint32_t>(s));
+    // Dry streaks: thin lighter lines along the stroke.
+    const double nx = -(b.y - a.y), ny = b.x - a.x, nl = std::hypot(nx, ny);
+    for (int i = 0; i < 3; ++i) {
+      const double off = rng.range(-1.8, 1.8), from = rng.range(0.15, 0.45);
+      if (from >= f) continue;
+      const double to = std::min(f, from + rng.range(0.25, 0.5));
+      cairo_move_to(cr, a.x + (b.x - a.x) * from + nx / nl * off, a.y + (b.y - a.y) * from + ny / nl * off);
+      cairo_line_to(cr, a.x + (b.x - a.x) * to + nx / nl * off, a.y + (b.y - a.y) * to + ny / nl * off);
+      set_color(cr, rgb255(120, 84, 80), 0.45);
+      cairo_set_line_width(cr, 0.45);
+      cairo_stroke(cr);
+    }
   }
 }
 
