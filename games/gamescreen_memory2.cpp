@@ -210,6 +210,12 @@ void GamescreenMemory2::build_background() {
   auto floor = eng::new_image(bg_.get(), MEMORY2_FLOOR, a.G.bgX, a.G.bgY2);
   floor->x = CX;
   floor->y = CY;
+  // A touch that begins anywhere but on a tile reaches the floor: it lifted no tile.
+  std::weak_ptr<int> life = life_;
+  floor->on_touch = [this, life](eng::TouchEvent& ev) {
+    if (!life.expired() && ev.phase == "began") pressed_tile_ = 0;
+    return false;
+  };
   auto table = eng::new_image(bg_.get(), MEMORY2_TABLE_SHADOW, 352, 384);
   table->x = CX + 20;
   table->y = CY + 24;
@@ -342,13 +348,17 @@ void GamescreenMemory2::spin_tile(Memory2Tile& t) {
   }
 }
 
-void GamescreenMemory2::flip_all_back() {
+void GamescreenMemory2::turn_tiles(const std::vector<int>& numbers, bool to_other) {
   bool first = true;
-  for (Memory2Tile& t : tiles_)
-    if (t.flipped) {
-      flip_tile(t, false, first);
-      first = false;
-    }
+  for (int n : numbers)
+    if (Memory2Tile* t = tile(n); t && flip_tile(*t, to_other, first)) first = false;
+}
+
+void GamescreenMemory2::flip_all_back() {
+  std::vector<int> up;
+  for (const Memory2Tile& t : tiles_)
+    if (t.flipped) up.push_back(t.n);
+  turn_tiles(up, false);
 }
 
 void GamescreenMemory2::make_patterns() {
@@ -391,15 +401,9 @@ void GamescreenMemory2::play_pattern(int r) {
   out.delay = MEMORY2_CAPTION_AT + MEMORY2_CAPTION_FADE + MEMORY2_CAPTION_STAY;
   to(caption_, in);
   to(caption_, out);
-  showing_.push_back(after(MEMORY2_SHOW_AT, [this, pattern] {
-    bool first = true;
-    for (int n : pattern)
-      if (Memory2Tile* t = tile(n); t && flip_tile(*t, true, first)) first = false;
-  }));
+  showing_.push_back(after(MEMORY2_SHOW_AT, [this, pattern] { turn_tiles(pattern, true); }));
   showing_.push_back(after(MEMORY2_SHOW_AT + MEMORY2_SHOW_FOR, [this, pattern] {
-    bool first = true;
-    for (int n : pattern)
-      if (Memory2Tile* t = tile(n); t && flip_tile(*t, false, first)) first = false;
+    turn_tiles(pattern, false);
     locks_.clear_lock(LOCK_SHOW_PATTERN);
   }));
 }

@@ -176,6 +176,8 @@ class GamescreenMemory2 : public eng::Scene {
   // already shows that face. Returns whether it turned.
   bool flip_tile(Memory2Tile& t, bool to_other, bool sound);
   void spin_tile(Memory2Tile& t);
+  // Turns the numbered tiles to the given face, the tile sound with the first turn only.
+  void turn_tiles(const std::vector<int>& numbers, bool to_other);
   void flip_all_back();
   void fade_button(double alpha, double delay);
   // A timer of the round under way: it does nothing once another round has started.

@@ -72,7 +72,7 @@ class Memory2 : public sgtest::HeadlessApp {
   eng::Point tile_point(int n) {
     sg::Memory2Tile* t = game()->tile(n);
     if (!t) return {-1, -1};
-    return t->hit->local_to_content({t->hit->w / 2, t->hit->h / 2});
+    return t->hit->local_to_content({0, 0});
   }
   void tap_tile(int n) {
     eng::Point p = tile_point(n);

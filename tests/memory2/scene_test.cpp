@@ -418,6 +418,15 @@ TEST(Memory2Scene, ATouchThatEndsOnAnotherTileChoosesNothing) {
   s.driver->touch("ended", b.x - 8.8, b.y);  // under 10 points on: a tap, but over tile 2
   EXPECT_TRUE(g->chosen().empty());
   EXPECT_EQ(s.flipped_count(), 0);
+  // A touch on tile 1 that slides away is no tap; a later touch begun on the board beside
+  // tile 1 and lifted over it did not lift tile 1 either.
+  s.driver->touch("began", a.x, a.y);
+  s.driver->touch("moved", a.x, a.y + 40);
+  s.driver->touch("ended", a.x, a.y + 40);
+  s.driver->touch("began", a.x - 16, a.y);
+  s.driver->advance(50);
+  s.driver->touch("ended", a.x - 7, a.y);
+  EXPECT_TRUE(g->chosen().empty());
   s.tap_tile(2);
   EXPECT_EQ(g->chosen(), std::vector<int>{2});
 }
