@@ -113,6 +113,8 @@ TEST(Memory2Scene, ThePatternShowsFrom650MsAfterItsCallFor3000Ms) {
   EXPECT_EQ(g->puzzle_num()->alpha, 0) << "the caption has faded out by 3600 ms";
 }
 
+// The note still takes taps while it fades out. A second tap must not start a second
+// showing, whose late turn would take back the player's first choices.
 TEST(Memory2Scene, ADoubleTapOfTheNotePlaysThePatternOnce) {
   Memory2 s;
   s.enter(2, 5);
@@ -120,17 +122,25 @@ TEST(Memory2Scene, ADoubleTapOfTheNotePlaysThePatternOnce) {
   s.driver->advance(450);
   s.tap_button();
   const double t = s.engine->now_ms();
-  s.driver->advance(20);
+  s.driver->advance(100);
   ASSERT_GT(g->show_pattern_button()->alpha, 0) << "still fading out, so it still takes taps";
   s.tap_button();
   const int sounds = s.plays_of(sg::MEMORY2_TILE_SOUND);
-  s.at(t, 500 + 3650 + F2);
-  EXPECT_EQ(s.flipped_count(), 0);
-  EXPECT_FALSE(g->locks().is_on(sg::LOCK_SHOW_PATTERN));
+  s.at(t, 500 + 3650 - F2);
+  ASSERT_TRUE(g->locks().is_on(sg::LOCK_SHOW_PATTERN));
+  while (g->locks().is_on(sg::LOCK_SHOW_PATTERN)) s.driver->advance(FRAME);
+  EXPECT_LT(s.engine->now_ms(), t + 500 + 3650 + F2);
+  // Choose the pattern's first tile at once, and another right after.
+  const std::vector<int> p = s.pattern();
+  s.driver->tap(s.tile_point(p[0]).x, s.tile_point(p[0]).y, 1);
+  s.driver->tap(s.tile_point(p[1]).x, s.tile_point(p[1]).y, 1);
   s.driver->advance(1000);
-  EXPECT_EQ(s.flipped_count(), 0) << "no second showing turns the tiles again";
-  EXPECT_EQ(s.plays_of(sg::MEMORY2_TILE_SOUND), sounds + 2);
-  EXPECT_TRUE(g->locks().locks_free_except());
+  EXPECT_TRUE(s.flipped(p[0]));
+  EXPECT_TRUE(s.flipped(p[1]));
+  EXPECT_EQ(g->chosen(), (std::vector<int>{p[0], p[1]}));
+  EXPECT_EQ(s.flipped_count(), 2);
+  EXPECT_EQ(s.plays_of(sg::MEMORY2_TILE_SOUND), sounds + 2 + 2) << "one showing: up and down; two choices";
+  EXPECT_EQ(g->puzzle_num()->alpha, 0);
 }
 
 TEST(Memory2Scene, AChoiceCanBeTakenBackAndIsJudgedOnlyWhenComplete) {
