@@ -117,6 +117,11 @@ const std::vector<eng::SpriteSequence>& disc_sequences() {
   return seqs;
 }
 
+// A sheet of `frames` frames of fw x fh, `columns` to a row.
+eng::SpriteSheet sheet_of(const char* path, int fw, int fh, int frames, int columns) {
+  return {path, fw, fh, frames, fw * columns, fh * ((frames + columns - 1) / columns)};
+}
+
 // The resting disc's face lies a little below the middle of its frame (the rim shows under it).
 constexpr double FACE_DROP = 0.05;
 
@@ -239,21 +244,12 @@ void GamescreenMemory2::build_board() {
   const auto disc = memory2_disc_size(size);
   const double sh = memory2_shadow_size(size);
   const auto cross = memory2_cross_size(size);
-  const eng::SpriteSheet disc_sheet{MEMORY2_DISC_SHEET,
-                                    MEMORY2_DISC_FRAME_W,
-                                    MEMORY2_DISC_FRAME_H,
-                                    MEMORY2_SHEET_FRAMES,
-                                    MEMORY2_DISC_FRAME_W * MEMORY2_SHEET_COLUMNS,
-                                    MEMORY2_DISC_FRAME_H * (MEMORY2_SHEET_FRAMES / MEMORY2_SHEET_COLUMNS)};
-  const eng::SpriteSheet shadow_sheet{MEMORY2_SHADOW_SHEET,
-                                      MEMORY2_SHADOW_FRAME,
-                                      MEMORY2_SHADOW_FRAME,
-                                      MEMORY2_SHEET_FRAMES,
-                                      MEMORY2_SHADOW_FRAME * MEMORY2_SHEET_COLUMNS,
-                                      MEMORY2_SHADOW_FRAME * (MEMORY2_SHEET_FRAMES / MEMORY2_SHEET_COLUMNS)};
-  const eng::SpriteSheet cross_sheet{MEMORY2_CROSS_SHEET,    MEMORY2_CROSS_FRAME_W,
-                                     MEMORY2_CROSS_FRAME_H,  MEMORY2_CROSS_FRAMES,
-                                     MEMORY2_CROSS_FRAME_W * MEMORY2_CROSS_FRAMES, MEMORY2_CROSS_FRAME_H};
+  const eng::SpriteSheet disc_sheet = sheet_of(MEMORY2_DISC_SHEET, MEMORY2_DISC_FRAME_W, MEMORY2_DISC_FRAME_H,
+                                                MEMORY2_SHEET_FRAMES, MEMORY2_SHEET_COLUMNS);
+  const eng::SpriteSheet shadow_sheet = sheet_of(MEMORY2_SHADOW_SHEET, MEMORY2_SHADOW_FRAME, MEMORY2_SHADOW_FRAME,
+                                                  MEMORY2_SHEET_FRAMES, MEMORY2_SHEET_COLUMNS);
+  const eng::SpriteSheet cross_sheet = sheet_of(MEMORY2_CROSS_SHEET, MEMORY2_CROSS_FRAME_W, MEMORY2_CROSS_FRAME_H,
+                                                 MEMORY2_CROSS_FRAMES, MEMORY2_CROSS_FRAMES);
   const std::vector<eng::SpriteSequence> cross_seqs = {{"fwd", srange(1, 8), MEMORY2_CROSS_MS, 1}};
 
   tiles_.clear();
