@@ -7,6 +7,7 @@
 #include "games/gamescreen_conundra.h"
 #include "games/gamescreen_logic.h"
 #include "games/gamescreen_cube.h"
+#include "games/gamescreen_memory2.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -28,6 +29,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(CONUNDRA_SCENE, [] { return make_gamescreen_conundra(); });
   scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   scenes.register_scene(CUBE_SCENE, [] { return make_gamescreen_cube(); });
+  scenes.register_scene(MEMORY2_SCENE, [] { return make_gamescreen_memory2(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }
