@@ -7,12 +7,13 @@
 
 #include "art/art.h"
 #include "art/style.h"
+#include "art/synth.h"
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double SR = art::SAMPLE_RATE;
-using Buf = std::vector<float>;
+using art::synth::Buf;
 
 // A two-pole resonator: rings at `freq` with a decay of `decay` seconds when struck.
 struct Resonator {
@@ -30,20 +31,6 @@ struct Resonator {
     return y;
   }
 };
-
-// Peak to `peak`, with a few milliseconds of fade at both ends.
-void finish(Buf& b, double peak) {
-  float m = 0;
-  for (float v : b) m = std::max(m, std::abs(v));
-  if (m > 0)
-    for (float& v : b) v = static_cast<float>(v * peak / m);
-  const size_t fade = std::min(b.size() / 2, static_cast<size_t>(0.003 * SR));
-  for (size_t i = 0; i < fade; ++i) {
-    const float g = static_cast<float>(i) / static_cast<float>(fade);
-    b[i] *= g;
-    b[b.size() - 1 - i] *= g;
-  }
-}
 
 // A wooden disc laid on the board: a short burst of contact noise striking the body modes
 // of a small piece of hardwood and, softer, of the board beneath it.
@@ -65,7 +52,7 @@ Buf tile_sound() {
     for (size_t k = 0; k < rs.size(); ++k) v += modes[k].level * rs[k].run(strike);
     b[i] = static_cast<float>(v);
   }
-  finish(b, 0.17);
+  art::synth::normalise(b, 0.17);
   return b;
 }
 
@@ -92,7 +79,7 @@ Buf paint_stroke() {
       b[from + i] += static_cast<float>(s.level * env * (lp - 0.6 * lp2));
     }
   }
-  finish(b, 0.14);
+  art::synth::normalise(b, 0.14);
   return b;
 }
 
