@@ -8,6 +8,9 @@
 #include "games/gamescreen_logic.h"
 #include "games/gamescreen_cube.h"
 #include "games/gamescreen_memory2.h"
+#include "games/gamescreen_logic.h"
+#include "games/gamescreen_conmath.h"
+#include "games/gamescreen_sets.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -23,6 +26,8 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
   scenes.register_scene(TANGRAM_SCENE, [] { return make_gamescreen_tangram(); });
+  scenes.register_scene(SETS_SCENE, [] { return make_gamescreen_sets(); });
+  scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
   scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
   scenes.register_scene(COLORSHAPES_SCENE, [] { return make_gamescreen_colorshapes(); });
