@@ -13,7 +13,6 @@
 #include "app/audio.h"
 #include "app/catalog.h"
 #include "app/reminder.h"
-#include "app/scenes.h"
 #include "app/state_files.h"
 #include "engine/cli.h"
 #include "engine/log.h"
@@ -75,7 +74,7 @@ void on_system_event(App& a, const std::string& type) {
   }
 }
 
-App& start_app(eng::Engine& engine) {
+App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   // 1. Modules: storage, device flags, analytics, scenes, utilities.
   App& a = make_app(engine);
   a.settings = app_settings();
@@ -85,7 +84,12 @@ App& start_app(eng::Engine& engine) {
     if (!std::filesystem::exists(file)) eng::log_line("start-up: font file " + file + " of " + name + " is missing");
     eng::fonts::register_font(name, file);
   }
-  if (!engine.scenes().is_registered("mainmenu")) register_scenes(engine.scenes());
+  if (!engine.scenes().is_registered("mainmenu")) {
+    if (scene_list)
+      scene_list(engine.scenes());
+    else
+      step_log("no scene list given");
+  }
   step_log("modules loaded");
 
   // 2. Local date, time and time zone.
@@ -222,7 +226,7 @@ std::string program_dir() {
 
 }  // namespace
 
-int run_app(int argc, char** argv) {
+int run_app(int argc, char** argv, const SceneList& scene_list) {
   eng::LaunchOptions lo;
   std::string message;
   if (!eng::parse_launch_options(argc, argv, lo, &message)) {
@@ -255,13 +259,13 @@ int run_app(int argc, char** argv) {
   int rc = 0;
   if (lo.headless) {
     auto engine = eng::Engine::create_headless(cfg, services, std::time(nullptr));
-    start_app(*engine);
+    start_app(*engine, scene_list);
     rc = eng::render_screenshot(*engine, lo);
     reset_app();
   } else {
     auto engine = eng::Engine::create_window(cfg, services);
     if (!engine) return 1;
-    start_app(*engine);
+    start_app(*engine, scene_list);
     rc = engine->run();
     reset_app();
   }

@@ -10,6 +10,7 @@
 #include "app/catalog.h"
 #include "app/config.h"
 #include "app/main.h"
+#include "program/scenes.h"
 #include "app/state_files.h"
 #include "engine/services_test.h"
 
@@ -32,7 +33,7 @@ class BenchApp {
     cfg.window_w = window_w;
     cfg.window_h = window_h;
     engine = eng::Engine::create_headless(cfg, services);
-    app = &sg::start_app(*engine);
+    app = &sg::start_app(*engine, sg::register_scenes);
   }
   ~BenchApp() {
     sg::reset_app();

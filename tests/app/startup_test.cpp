@@ -10,6 +10,7 @@
 #include "app/catalog.h"
 #include "app/config.h"
 #include "app/main.h"
+#include "program/scenes.h"
 #include "app/state_files.h"
 #include "engine/headless.h"
 #include "engine/log.h"
@@ -37,7 +38,7 @@ class Launch {
     cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
     engine = eng::Engine::create_headless(cfg, services);
     eng::take_log_capture();
-    app = &sg::start_app(*engine);
+    app = &sg::start_app(*engine, sg::register_scenes);
     log = eng::take_log_capture();
   }
   ~Launch() {

@@ -10,7 +10,7 @@
 #include "app/fakescreen.h"
 #include "app/game.h"
 #include "app/main.h"
-#include "app/scenes.h"
+#include "program/scenes.h"
 #include "app/slider.h"
 #include "app/state_files.h"
 #include "app/winbox.h"

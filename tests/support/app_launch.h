@@ -12,6 +12,7 @@
 #include "app/catalog.h"
 #include "app/config.h"
 #include "app/main.h"
+#include "program/scenes.h"
 #include "app/state_files.h"
 #include "engine/headless.h"
 #include "engine/services_test.h"
@@ -110,7 +111,7 @@ class HeadlessApp {
     cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
     engine = eng::Engine::create_headless(cfg, services);
     if (steps.before_start) steps.before_start(*engine);
-    app = &sg::start_app(*engine);
+    app = &sg::start_app(*engine, sg::register_scenes);
     driver = std::make_unique<eng::testing::Driver>(*engine);
     engine->advance(steps.first_ms);
   }
