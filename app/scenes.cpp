@@ -2,7 +2,9 @@
 
 #include "app/fakescreen.h"
 
+#include "games/gamescreen_conmath.h"
 #include "games/gamescreen_tangram.h"
+#include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
 #include "menus/instructions.h"
 #include "menus/mainmenu.h"
@@ -16,6 +18,8 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
   scenes.register_scene(TANGRAM_SCENE, [] { return make_gamescreen_tangram(); });
+  scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
+  scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }

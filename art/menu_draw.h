@@ -132,4 +132,56 @@ inline void label_image(Context& ctx, const std::string& rel, int w, int h, cons
   });
 }
 
+// One brush bar from a to b: a stroke that swells in the middle, tapers where the brush
+// lifts and starts with the round press of the brush. Fills in the current source.
+inline void brush_bar(cairo_t* cr, std::pair<double, double> a, std::pair<double, double> b, double width,
+                      uint64_t seed) {
+  using P = std::pair<double, double>;
+  Rng rng(seed);
+  const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+  const double nx = -dy / len, ny = dx / len;
+  const int n = 24;
+  std::vector<P> left, right;
+  const double wob = rng.range(-0.6, 0.6);
+  for (int i = 0; i <= n; ++i) {
+    const double t = double(i) / n;
+    const double w = width * (0.78 + 0.3 * std::sin(PI * std::pow(t, 0.8))) * (t > 0.85 ? 1 - (t - 0.85) * 3.2 : 1.0);
+    const double bend = wob * std::sin(PI * t);
+    const double x = a.first + dx * t + nx * bend, y = a.second + dy * t + ny * bend;
+    left.push_back({x + nx * w / 2, y + ny * w / 2});
+    right.push_back({x - nx * w / 2, y - ny * w / 2});
+  }
+  cairo_move_to(cr, left[0].first, left[0].second);
+  for (auto& p : left) cairo_line_to(cr, p.first, p.second);
+  for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->first, it->second);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_arc(cr, a.first, a.second, width * 0.42, 0, 2 * PI);
+  cairo_fill(cr);
+}
+
+// A brush-written arithmetic symbol ("plus", "minus", "multiply", "divide", "equals")
+// centred in a 64 x 64 box, in the current source.
+inline void brush_symbol(cairo_t* cr, const std::string& name) {
+  const double c = 32, r = 17, w = 7.5;
+  if (name == "plus") {
+    brush_bar(cr, {c - r, c + 1}, {c + r, c - 1}, w, 1);
+    brush_bar(cr, {c - 1, c - r}, {c + 1, c + r}, w, 2);
+  } else if (name == "minus") {
+    brush_bar(cr, {c - r, c + 1}, {c + r, c - 1}, w, 3);
+  } else if (name == "multiply") {
+    brush_bar(cr, {c - r * 0.75, c - r * 0.75}, {c + r * 0.75, c + r * 0.75}, w, 4);
+    brush_bar(cr, {c + r * 0.75, c - r * 0.75}, {c - r * 0.75, c + r * 0.75}, w, 5);
+  } else if (name == "divide") {
+    brush_bar(cr, {c - r, c + 1}, {c + r, c - 1}, w, 6);
+    cairo_arc(cr, c, c - 11, 4, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_arc(cr, c + 0.5, c + 12, 4, 0, 2 * PI);
+    cairo_fill(cr);
+  } else {  // equals
+    brush_bar(cr, {c - r, c - 6}, {c + r, c - 7}, w * 0.9, 7);
+    brush_bar(cr, {c - r, c + 7}, {c + r, c + 6}, w * 0.9, 8);
+  }
+}
+
 }  // namespace art::menu

@@ -248,53 +248,6 @@ double word_angle(int k) { return 2 * PI * k / 21.0; }
 // ---- numbers: the brush symbols ------------------------------------------------------------
 
 // One brush stroke from a to b: full at its start, swelling a little and lifting at its end.
-void brush_stroke(cairo_t* cr, Pt a, Pt b, double width, uint64_t seed) {
-  Rng rng(seed);
-  const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
-  const double nx = -dy / len, ny = dx / len;
-  const int n = 24;
-  std::vector<Pt> left, right;
-  const double wob = rng.range(-0.6, 0.6);
-  for (int i = 0; i <= n; ++i) {
-    const double t = double(i) / n;
-    const double w = width * (0.78 + 0.3 * std::sin(PI * std::pow(t, 0.8))) * (t > 0.85 ? 1 - (t - 0.85) * 3.2 : 1.0);
-    const double bend = wob * std::sin(PI * t);
-    const double x = a.first + dx * t + nx * bend, y = a.second + dy * t + ny * bend;
-    left.push_back({x + nx * w / 2, y + ny * w / 2});
-    right.push_back({x - nx * w / 2, y - ny * w / 2});
-  }
-  cairo_move_to(cr, left[0].first, left[0].second);
-  for (auto& p : left) cairo_line_to(cr, p.first, p.second);
-  for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->first, it->second);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  // the round press of the brush where the stroke begins
-  cairo_arc(cr, a.first, a.second, width * 0.42, 0, 2 * PI);
-  cairo_fill(cr);
-}
-
-void brush_symbol(cairo_t* cr, const std::string& name) {
-  const double c = 32, r = 17, w = 7.5;
-  if (name == "plus") {
-    brush_stroke(cr, {c - r, c + 1}, {c + r, c - 1}, w, 1);
-    brush_stroke(cr, {c - 1, c - r}, {c + 1, c + r}, w, 2);
-  } else if (name == "minus") {
-    brush_stroke(cr, {c - r, c + 1}, {c + r, c - 1}, w, 3);
-  } else if (name == "multiply") {
-    brush_stroke(cr, {c - r * 0.75, c - r * 0.75}, {c + r * 0.75, c + r * 0.75}, w, 4);
-    brush_stroke(cr, {c + r * 0.75, c - r * 0.75}, {c - r * 0.75, c + r * 0.75}, w, 5);
-  } else if (name == "divide") {
-    brush_stroke(cr, {c - r, c + 1}, {c + r, c - 1}, w, 6);
-    cairo_arc(cr, c, c - 11, 4, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_arc(cr, c + 0.5, c + 12, 4, 0, 2 * PI);
-    cairo_fill(cr);
-  } else {  // equals
-    brush_stroke(cr, {c - r, c - 6}, {c + r, c - 7}, w * 0.9, 7);
-    brush_stroke(cr, {c - r, c + 7}, {c + r, c + 6}, w * 0.9, 8);
-  }
-}
-
 }  // namespace
 
 ART_PRODUCT(menu_tile_shapes) {

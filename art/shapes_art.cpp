@@ -280,6 +280,8 @@ ART_PRODUCT(shapes_faces) {
   });
   art::draw_png(ctx, "graphics/tablesh.38.png", 38, 38, [](cairo_t* cr) { segment_shadow(cr); });
   art::draw_png(ctx, "graphics/pencil_square.1004.png", 150, 150, [](cairo_t* cr) { pencil_square(cr, 150); });
+  // the boxes of the numbers game's row
+  art::draw_png(ctx, "graphics/pencil_square.40.png", 40, 40, [](cairo_t* cr) { pencil_square(cr, 40); });
 }
 
 ART_PRODUCT(shapes_borders) {

@@ -1,5 +1,5 @@
 #pragma once
-// The whole app on a headless engine at 960 x 640, launched as a later launch with every
+// The whole app on a headless engine (960 x 640 unless another window size is given), launched as a later launch with every
 // game played once (no prompt or help page opens), for the benchmarks that time its frames.
 // Run from the build folder (graphics/ is there).
 #include <memory>
@@ -17,7 +17,7 @@ namespace benchapp {
 
 class BenchApp {
  public:
-  explicit BenchApp(bool rated) {
+  explicit BenchApp(bool rated, int window_w = 960, int window_h = 640) {
     services = eng::testing::make_test_services();
     auto storage = std::static_pointer_cast<eng::testing::MemoryStorage>(services.storage);
     nlohmann::json g = sg::default_general("5.3");
@@ -29,8 +29,8 @@ class BenchApp {
     storage->files[sg::GENERAL_FILE] = g.dump();
 
     eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.window_w = 960;
-    cfg.window_h = 640;
+    cfg.window_w = window_w;
+    cfg.window_h = window_h;
     engine = eng::Engine::create_headless(cfg, services);
     app = &sg::start_app(*engine);
   }

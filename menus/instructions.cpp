@@ -43,7 +43,7 @@ const std::vector<HelpPage>& help_pages() {
          "Drag the tiles along the rack to spell the scrambled word.\n\nThere are three words in every game.",
          12, 140, 76, 0, "graphics/instruct_words.jpg", 144, 84, -76, 10, 14, 84});
     add({"numbers", "numbers", false, 0, 0,
-         "Arrange the numbered tiles in the boxes so that the sum gives the right answer.",
+         "Arrange the numbered tiles in the boxes so that they give the right answer.",
          12, 150, 76, 0, "graphics/instruct_numbers.jpg", 150, 81, -82, 0, -22, 80});
     add({"logic", "logic", false, 0, 0,
          "Drag coloured balls onto the board to guess the hidden combination.\n\nThe number on the gold coin counts "

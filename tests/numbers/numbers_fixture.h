@@ -1,0 +1,109 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the numbers game as a user
+// would: touches at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/catalog.h"
+#include "app/game.h"
+#include "app/state_files.h"
+#include "engine/headless.h"
+#include "engine/services_test.h"
+#include "games/gamescreen_conmath.h"
+#include "tests/support/app_launch.h"
+
+namespace numberstest {
+
+using namespace eng::testing;
+using nlohmann::json;
+
+constexpr double FRAME = 1000.0 / 60;
+
+class Numbers : public sgtest::HeadlessApp {
+ public:
+  explicit Numbers(int window_w = 480, int window_h = 320, bool confirm_pass = false)
+      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+
+  void set_level(int level, bool workout = false) {
+    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["numbers"] = level; });
+    if (workout) {
+      app->scene_state.workout = {"numbers", "patterns", "spatial", "memory"};
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+  // Enters the numbers game with no effect (a fresh scene) and runs its first frame;
+  // returns the clock time of its create.
+  double enter(int level, uint64_t seed = 7) {
+    if (engine->scenes().get(sg::CONMATH_SCENE)) {
+      engine->scenes().go_to("mainmenu");
+      driver->advance(3 * FRAME);
+      engine->scenes().remove_scene(sg::CONMATH_SCENE);
+    }
+    set_level(level);
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    const double t = engine->now_ms();
+    engine->scenes().go_to(sg::CONMATH_SCENE);
+    engine->advance(FRAME);
+    return t;
+  }
+  sg::GamescreenConmath* game() {
+    return dynamic_cast<sg::GamescreenConmath*>(engine->scenes().get(sg::CONMATH_SCENE));
+  }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  // Drags tile `t` so that its centre moves to (x, y), in a few moves; `release` false
+  // ends the touch as cancelled.
+  void drag_tile(int t, double x, double y, bool release = true) {
+    sg::ConmathTile& tile = game()->tiles()[static_cast<size_t>(t)];
+    const double gx = tile.x(), gy = tile.y();
+    const double dx = x - gx, dy = y - gy;
+    driver->touch("began", gx, gy);
+    for (int k = 1; k <= 3; ++k) {
+      driver->advance(FRAME);
+      driver->touch("moved", gx + dx * k / 3, gy + dy * k / 3);
+    }
+    driver->touch(release ? "ended" : "cancelled", gx + dx, gy + dy);
+  }
+  // Drags tile `t` into number box `box` (0-based index among the row's boxes).
+  void drop_in_box(int t, int box) {
+    const auto& b = game()->boxes()[static_cast<size_t>(box)];
+    drag_tile(t, b.x, b.y);
+  }
+  // Waits until the round's input opens (at most 3 s).
+  void wait_unlocked() {
+    const double end = engine->now_ms() + 3000;
+    while (game() && game()->is_locked() && engine->now_ms() < end) driver->advance(FRAME);
+  }
+  // Lays every real tile in its own box.
+  void solve_round() {
+    wait_unlocked();
+    auto& tiles = game()->tiles();
+    for (size_t i = 0; i < tiles.size(); ++i)
+      if (!tiles[i].fake) drop_in_box(static_cast<int>(i), tiles[i].home_box);
+  }
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+};
+
+}  // namespace numberstest
