@@ -3,6 +3,7 @@
 #include "app/fakescreen.h"
 
 #include "games/gamescreen_conmath.h"
+#include "games/gamescreen_slide.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -18,6 +19,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
   scenes.register_scene(TANGRAM_SCENE, [] { return make_gamescreen_tangram(); });
+  scenes.register_scene(SLIDE_SCENE, [] { return make_gamescreen_slide(); });
   scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
   scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
   // Last: a stand-in for every game whose scene is not registered above.
