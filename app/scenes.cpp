@@ -4,6 +4,7 @@
 
 #include "games/gamescreen_conmath.h"
 #include "games/gamescreen_slide.h"
+#include "games/gamescreen_logic.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -22,6 +23,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(SLIDE_SCENE, [] { return make_gamescreen_slide(); });
   scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
   scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
+  scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }
