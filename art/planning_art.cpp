@@ -119,7 +119,7 @@ void track_block(cairo_t* cr, const std::string& code, uint32_t seed) {
 
 // A stub outside the board: half a block whose groove runs from its middle to one side.
 void stub_block(cairo_t* cr, int side_x) {
-  auto shape = [](cairo_t* c) { rounded_rect(c, 14, 14, B - 28, B - 28, 6); };
+  auto shape = [](cairo_t* c) { rounded_rect(c, 8, 10, B - 16, B - 20, 6); };
   cairo_save(cr);
   shape(cr);
   cairo_clip(cr);
@@ -139,7 +139,10 @@ void stub_block(cairo_t* cr, int side_x) {
 // One half of the wooden frame round the board: `top` the half behind the blocks (the top
 // bar and the upper side bars), else the half in front (the lower side bars and the bottom
 // bar). `bar` is how far the frame reaches in from the top or bottom edge.
-void border_half(cairo_t* cr, double w, double h, double side, double bar, bool top, uint32_t seed) {
+// `notch_y` (image y, or < 0) is the row where a stub's track passes through the side bar,
+// on the left (`notch_left`) or the right.
+void border_half(cairo_t* cr, double w, double h, double side, double bar, bool top, uint32_t seed, double notch_y,
+                 bool notch_left) {
   const double r = 12;
   auto outer = [&](cairo_t* c) {
     if (top)
@@ -164,8 +167,14 @@ void border_half(cairo_t* cr, double w, double h, double side, double bar, bool 
   inner(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill(cr);
+  auto notch = [&](cairo_t* c) {
+    if (notch_y >= 0) cairo_rectangle(c, notch_left ? -1 : w - side - 1, notch_y - 15, side + 2, 30);
+  };
+  notch(cr);
+  cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  // The bevel of the opening.
+  // The bevel of the opening and of the notch.
+  notch(cr);
   inner(cr);
   set_color(cr, rgb255(64, 40, 24), 0.6);
   cairo_set_line_width(cr, 3);
@@ -301,15 +310,17 @@ ART_PRODUCT(planning_tiles) {
 
 ART_PRODUCT(planning_border) {
   // 4 columns: the opening is 4 x 55 + 6 wide; the bars reach 28 in from the top and bottom.
+  // The entry's notch lies in the back half's left bar at the first row, the exit's in the
+  // front half's right bar at the last row (the same image rows on 4 x 3 and 4 x 4).
   art::draw_png(ctx, "graphics/slide_border_4-0.png", 278, 140,
-                [](cairo_t* cr) { border_half(cr, 278, 140, 26, 28, true, 2301); });
+                [](cairo_t* cr) { border_half(cr, 278, 140, 26, 28, true, 2301, 59, true); });
   art::draw_png(ctx, "graphics/slide_border_4-1.png", 278, 140,
-                [](cairo_t* cr) { border_half(cr, 278, 140, 26, 24, false, 2302); });
-  // 3 x 3: a broader frame round the smaller board.
+                [](cairo_t* cr) { border_half(cr, 278, 140, 26, 24, false, 2302, 85, false); });
+  // 3 x 3: a broader frame round the smaller board; the stubs lie in its notches.
   art::draw_png(ctx, "graphics/slide_border_3-0.png", 284, 140,
-                [](cairo_t* cr) { border_half(cr, 284, 140, 56, 58, true, 2303); });
+                [](cairo_t* cr) { border_half(cr, 284, 140, 56, 58, true, 2303, 88, true); });
   art::draw_png(ctx, "graphics/slide_border_3-1.png", 284, 140,
-                [](cairo_t* cr) { border_half(cr, 284, 140, 56, 53, false, 2304); });
+                [](cairo_t* cr) { border_half(cr, 284, 140, 56, 53, false, 2304, 56, false); });
 }
 
 ART_PRODUCT(planning_note) {
