@@ -4,7 +4,11 @@
 
 #include "games/gamescreen_conmath.h"
 #include "games/gamescreen_slide.h"
+#include "games/gamescreen_colorshapes.h"
+#include "games/gamescreen_conundra.h"
 #include "games/gamescreen_logic.h"
+#include "games/gamescreen_cube.h"
+#include "games/gamescreen_memory2.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -23,7 +27,11 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(SLIDE_SCENE, [] { return make_gamescreen_slide(); });
   scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
   scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
+  scenes.register_scene(COLORSHAPES_SCENE, [] { return make_gamescreen_colorshapes(); });
+  scenes.register_scene(CONUNDRA_SCENE, [] { return make_gamescreen_conundra(); });
   scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
+  scenes.register_scene(CUBE_SCENE, [] { return make_gamescreen_cube(); });
+  scenes.register_scene(MEMORY2_SCENE, [] { return make_gamescreen_memory2(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }

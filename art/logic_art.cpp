@@ -494,7 +494,7 @@ ART_PRODUCT(logic_board) {
 }
 
 ART_PRODUCT(logic_spheres) {
-  art::draw_sheet(ctx, "graphics/mmind/sphere.sprite.1600.png", 28, 28, 10, 140, 56,
+  art::draw_sheet(ctx, "graphics/mmind/sphere.sprite.1600.png", 28, 28, 10, 112, 84,
                   [](cairo_t* cr, int k) { sphere(cr, 28, BALLS[static_cast<size_t>(k)]); });
   art::draw_sheet(ctx, "graphics/mmind/sphere.sprite.21.png", 21, 21, 10, 105, 42,
                   [](cairo_t* cr, int k) { sphere(cr, 21, BALLS[static_cast<size_t>(k)]); });

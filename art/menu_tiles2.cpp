@@ -1,5 +1,6 @@
 // The game column's tile pictures, second half: the coin board (logic), the word pieces
-// (wordshapes), the sliding block (planning), the disc (memory2) and the set cards (sets).
+// (wordshapes), the sliding block (planning) and the set cards (sets). The memory2 tile's
+// disc is the game's own sheet (art/memory2_art.cpp).
 #include <cmath>
 #include <string>
 #include <utility>
@@ -166,66 +167,6 @@ void draw_slide(cairo_t* cr, int k) {
   wood_block(cr, x + 4 + shift, y + 24, 17, 9, 2, JADE, 53);
 }
 
-// ---- memory2: the disc ------------------------------------------------------------------------
-
-// The disc's turn and lift for frame i (0-based) of 48. Frames 1 to 8 rest; frames 48 down to
-// 9, played in that order, make one full turn with a hop, so the play sequence (8, then 48
-// down to 9) starts and ends at rest.
-std::pair<double, double> disc_pose(int i) {
-  if (i < 8) return {0, 0};
-  const int j = 47 - i;  // 0 at frame 48, 39 at frame 9
-  const double t = (j + 1) / 40.0;
-  return {2 * PI * ease_in_out(t), 6 * std::sin(PI * t)};
-}
-
-void disc(cairo_t* cr, double cx, double cy, double turn, bool silhouette_only) {
-  const double r = 18, c = std::cos(turn), thick = 2.6;
-  const double ry = std::max(0.6, r * 0.62 * std::abs(c));
-  cairo_save(cr);
-  if (silhouette_only) {
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, r, ry + thick / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(cr);
-    cairo_fill(cr);
-    return;
-  }
-  // the rim, then the face showing
-  auto ellipse = [&](double y, double ry_) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, y);
-    cairo_scale(cr, r, std::max(ry_, 0.3));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(cr);
-  };
-  ellipse(cy + thick / 2, ry);
-  set_color(cr, darker(WOOD, 0.15));
-  cairo_fill(cr);
-  const bool light_side = c >= 0;
-  const Rgb face = light_side ? lighten(PINK, 0.1) : JADE;
-  ellipse(cy - thick / 2, ry);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - ry, cx + r, cy + ry);
-  const Rgb hi = lighten(face, 0.3), lo = darker(face, 0.12);
-  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set_color(cr, darker(face, 0.35), 0.5);
-  cairo_set_line_width(cr, 0.6);
-  cairo_stroke(cr);
-  // an inner ring on the face
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy - thick / 2);
-  cairo_scale(cr, r * 0.6, std::max(ry * 0.6, 0.2));
-  cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-  cairo_restore(cr);
-  set_color(cr, darker(face, 0.2), 0.35);
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-}
-
 // ---- sets: the set cards ----------------------------------------------------------------------
 
 void card_symbols(cairo_t* cr, int which, double w, double h) {
@@ -320,22 +261,6 @@ ART_PRODUCT(menu_tile_planning) {
     soft_shadow(cr, 0, 0, 55, 52, 3, SHADOW, 0.35, [](cairo_t* m) {
       rounded_rect(m, 4.5 + 1, 2.5 + 1, TRAY, TRAY, 4);
       cairo_fill(m);
-    });
-  });
-}
-
-ART_PRODUCT(menu_tile_memory2) {
-  // Disc: frames 40 x 44, 48 frames on 320 x 264 (8 by 6).
-  draw_sheet(ctx, "graphics/memory2/reversi.sprite.630.png", 40, 44, 48, 320, 264, [](cairo_t* cr, int i) {
-    auto [turn, lift] = disc_pose(i);
-    disc(cr, 20, 25 - lift, turn, false);
-  });
-  // Shadow: frames 60 x 60 on 480 x 360, 10 right and 10 below: the resting disc's centre
-  // falls on (20, 23). Shown at alpha 1, so faint of itself.
-  draw_sheet(ctx, "graphics/memory2/reversish_sha.sprite.630.png", 60, 60, 48, 480, 360, [](cairo_t* cr, int i) {
-    auto [turn, lift] = disc_pose(i);
-    soft_shadow(cr, 0, 0, 60, 60, 2.5 + lift * 0.3, SHADOW, 0.35 - 0.02 * lift, [&](cairo_t* m) {
-      disc(m, 21 + lift * 0.6, 25 + lift * 0.3, turn, true);
     });
   });
 }

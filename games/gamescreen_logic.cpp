@@ -180,7 +180,8 @@ namespace {
 
 const eng::SpriteSheet SEGMENT_SHEET{LOGIC_SEGMENT, 69, 201, 16, 276, 804};
 const eng::SpriteSheet SEGMENT_SHADOW_SHEET{LOGIC_SEGMENT_SHADOW, 72, 204, 4, 288, 204};
-const eng::SpriteSheet BALL_LARGE_SHEET{LOGIC_BALL_LARGE, 28, 28, 10, 140, 56};
+// Four across and three down: the planning game draws its ball from the same sheet.
+const eng::SpriteSheet BALL_LARGE_SHEET{LOGIC_BALL_LARGE, 28, 28, 10, 112, 84};
 const eng::SpriteSheet BALL_SMALL_SHEET{LOGIC_BALL_SMALL, 21, 21, 10, 105, 42};
 const eng::SpriteSheet BALL_SHADOW_LARGE_SHEET{LOGIC_BALL_SHADOW_LARGE, 52, 42, 8, 208, 84};
 const eng::SpriteSheet BALL_SHADOW_SMALL_SHEET{LOGIC_BALL_SHADOW_SMALL, 40, 32, 8, 160, 64};

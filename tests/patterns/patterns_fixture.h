@@ -1,0 +1,115 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the patterns game as a user
+// would: touches at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/game.h"
+#include "app/state_files.h"
+#include "games/gamescreen_colorshapes.h"
+#include "tests/support/app_launch.h"
+
+namespace patternstest {
+
+using namespace eng::testing;
+using nlohmann::json;
+using sg::PatternsPebble;
+
+constexpr double FRAME = 1000.0 / 60;
+
+class Patterns : public sgtest::HeadlessApp {
+ public:
+  explicit Patterns(int window_w = 480, int window_h = 320, bool confirm_pass = false)
+      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+
+  void set_level(const json& level, bool workout = false) {
+    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["patterns"] = level; });
+    if (workout) {
+      app->scene_state.workout = {"patterns", "shapes", "spatial", "memory"};
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+  // Enters the patterns game with no effect and waits for its show "did".
+  void enter(const json& level, uint64_t seed = 7, bool workout = false) {
+    set_level(level, workout);
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    engine->scenes().go_to(sg::COLORSHAPES_SCENE);
+    engine->advance(FRAME);
+  }
+  // Leaves for the main menu (which removes the game) and enters it afresh.
+  void reenter(const json& level, uint64_t seed) {
+    engine->scenes().go_to("mainmenu");
+    driver->advance(3 * FRAME);
+    engine->scenes().remove_scene(sg::COLORSHAPES_SCENE);
+    enter(level, seed);
+  }
+  sg::GamescreenColorshapes* game() {
+    return dynamic_cast<sg::GamescreenColorshapes*>(engine->scenes().get(sg::COLORSHAPES_SCENE));
+  }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+
+  std::vector<PatternsPebble*> loose() {
+    std::vector<PatternsPebble*> out;
+    for (auto& p : game()->pebbles())
+      if (!p.fixed) out.push_back(&p);
+    return out;
+  }
+  std::vector<PatternsPebble*> fixed() {
+    std::vector<PatternsPebble*> out;
+    for (auto& p : game()->pebbles())
+      if (p.fixed) out.push_back(&p);
+    return out;
+  }
+  eng::Point home(const PatternsPebble& p) { return sg::cell_centre(game()->n(), p.home_row, p.home_col); }
+  sg::PatternsCell& cell(int row, int col) {
+    return game()->cells()[static_cast<size_t>(sg::cell_index(game()->n(), row, col))];
+  }
+
+  // Takes the pebble at its centre and drags it so that its centre ends at (x, y), in a
+  // few moves; `release` false ends the touch as cancelled.
+  void drag_to(const PatternsPebble& p, double x, double y, bool release = true) {
+    const double gx = p.x(), gy = p.y();
+    driver->touch("began", gx, gy);
+    for (int k = 1; k <= 4; ++k) {
+      driver->advance(FRAME);
+      driver->touch("moved", gx + (x - gx) * k / 4, gy + (y - gy) * k / 4);
+    }
+    driver->touch(release ? "ended" : "cancelled", x, y);
+  }
+  // Drags every loose pebble to its solution cell, the last one left out when asked.
+  void solve(bool all_but_last = false) {
+    auto ps = loose();
+    if (all_but_last && !ps.empty()) ps.pop_back();
+    for (auto* p : ps) {
+      const eng::Point h = home(*p);
+      drag_to(*p, h.x, h.y);
+    }
+  }
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+};
+
+}  // namespace patternstest

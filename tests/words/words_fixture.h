@@ -1,0 +1,125 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the words game as a user
+// would: touches at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/game.h"
+#include "app/state_files.h"
+#include "engine/services_test.h"
+#include "games/gamescreen_conundra.h"
+#include "tests/support/app_launch.h"
+
+namespace wordstest {
+
+using namespace eng::testing;
+using nlohmann::json;
+
+constexpr double FRAME = 1000.0 / 60;
+// From the round's build until the tiles have risen and the rack takes touches.
+constexpr double RISE = sg::CONUNDRA_RISE_DELAY_MS + sg::CONUNDRA_RISE_MS;
+
+inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) {
+  return sgtest::played_storage(3, true, confirm_pass);
+}
+
+class Words : public sgtest::HeadlessApp {
+ public:
+  explicit Words(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
+      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
+
+  void set_level(int level, bool workout = false) {
+    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["words"] = level; });
+    if (workout) {
+      app->scene_state.workout = {"words", "patterns", "spatial", "memory"};
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+  // Enters the words game with no effect; returns the clock time of its create (the first
+  // round is built then).
+  double enter(int level, uint64_t seed = 7) {
+    set_level(level);
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    engine->scenes().go_to(sg::CONUNDRA_SCENE);
+    const double t = engine->now_ms();
+    engine->advance(FRAME);
+    return t;
+  }
+  // Enters and waits until the first rack takes touches.
+  void enter_risen(int level, uint64_t seed = 7) {
+    enter(level, seed);
+    driver->advance(RISE + 4 * FRAME);
+  }
+  // Leaves for the main menu (which removes the game) and enters it afresh.
+  void reenter(int level, uint64_t seed) {
+    engine->scenes().go_to("mainmenu");
+    driver->advance(3 * FRAME);
+    engine->scenes().remove_scene(sg::CONUNDRA_SCENE);
+    enter(level, seed);
+  }
+  sg::GamescreenConundra* game() {
+    return dynamic_cast<sg::GamescreenConundra*>(engine->scenes().get(sg::CONUNDRA_SCENE));
+  }
+  sg::ConundraRound& round() { return *game()->current_round(); }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  // The letters the current rack spells ('_' for the gap).
+  std::string spelled() { return sg::rack_word(round().array, round().letters); }
+  sg::ConundraTile& tile_in(int slot) {
+    auto& r = round();
+    return r.tiles[static_cast<size_t>(r.array[static_cast<size_t>(slot - 1)])];
+  }
+  // Drags the tile in slot `from` to over slot `to` in `moves` steps and lets go there.
+  void drag_slot(int from, int to, int moves = 1, bool release = true) {
+    const int n = static_cast<int>(round().array.size());
+    const double x0 = sg::slot_x(n, from), x1 = sg::slot_x(n, to), y = sg::rack_line_y();
+    driver->touch("began", x0, y);
+    for (int k = 1; k <= moves; ++k) {
+      driver->advance(FRAME);
+      driver->touch("moved", x0 + (x1 - x0) * k / moves, y + 3);
+    }
+    driver->touch(release ? "ended" : "cancelled", x1, y + 3);
+  }
+  // Lays out `target` (a word of the rack's letters) by drags, slot by slot from the left,
+  // letting each tile settle before the next drag; returns at the end of the last drag.
+  void arrange(const std::string& target) {
+    const int n = static_cast<int>(target.size());
+    bool first = true;
+    for (int i = 1; i <= n; ++i) {
+      const std::string now = spelled();
+      if (now[static_cast<size_t>(i - 1)] == target[static_cast<size_t>(i - 1)]) continue;
+      int j = i + 1;
+      while (j <= n && now[static_cast<size_t>(j - 1)] != target[static_cast<size_t>(i - 1)]) ++j;
+      ASSERT_LE(j, n) << "the rack holds no " << target[static_cast<size_t>(i - 1)];
+      if (!first) driver->advance(sg::CONUNDRA_SLIDE_MS + 2 * FRAME);
+      first = false;
+      drag_slot(j, i);
+    }
+  }
+  void solve_by_hand() { arrange(round().word); }
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+};
+
+}  // namespace wordstest
