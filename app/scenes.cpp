@@ -2,6 +2,7 @@
 
 #include "app/fakescreen.h"
 
+#include "games/gamescreen_concentration.h"
 #include "games/gamescreen_tangram.h"
 #include "games/placeholder_game.h"
 #include "menus/instructions.h"
@@ -16,6 +17,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(INSTRUCTIONS_SCENE, [] { return make_instructions(); });
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
   scenes.register_scene(TANGRAM_SCENE, [] { return make_gamescreen_tangram(); });
+  scenes.register_scene(CONCENTRATION_SCENE, [] { return make_gamescreen_concentration(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }
