@@ -318,7 +318,10 @@ bool GamescreenConcentration::reveal_cards() {
       if (board_.cards()[k].ontable) flip_up(static_cast<int>(k));
   });
   after(CONCENTRATION_CHIME_MS, [] { app().audio().play(CONCENTRATION_SUCCESS); });
-  finish(nlohmann::json{{"gamename", CONCENTRATION_GAME}, {"pass", true}}, CONCENTRATION_PASS_WIN_MS);
+  // The result box asks every memory result for its miss count and raises an error alert
+  // without one; after a pass it reads only "pass".
+  finish(nlohmann::json{{"gamename", CONCENTRATION_GAME}, {"pass", true}, {"memory_symbols_missed", board_.misses()}},
+         CONCENTRATION_PASS_WIN_MS);
   return true;
 }
 

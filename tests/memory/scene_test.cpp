@@ -12,6 +12,10 @@ namespace {
 
 using sg::GamescreenConcentration;
 
+eng::testing::FakeAlerts& alerts(Memory& s) {
+  return *std::static_pointer_cast<eng::testing::FakeAlerts>(s.services.alerts);
+}
+
 TEST(MemoryScene, TheRealGameReplacesItsStandIn) {
   Memory s;
   s.enter(3);
@@ -268,6 +272,8 @@ TEST(MemoryScene, PassDuringAPendingTurnBackShowsEverySymbolAndNothingTurnsBack)
   EXPECT_EQ(g->num_wins(), 1);
   s.driver->advance(300);
   EXPECT_EQ(s.text_of("winbox_result"), "you passed on the game");
+  EXPECT_TRUE(alerts(s).shown.empty()) << "a pass is no error";
+  EXPECT_EQ(s.file(sg::BADGES_FILE)["memory"], 0) << "no badge for a pass, even without a miss";
   s.tap_pass();
   s.driver->advance(4000);
   EXPECT_EQ(g->num_wins(), 1) << "once";
@@ -324,6 +330,7 @@ TEST(MemoryScene, WinChimesAt1000AndCallsDoWinAt1700) {
   EXPECT_EQ(g->num_wins(), 1);
   s.driver->advance(300);
   EXPECT_EQ(s.text_of("winbox_result"), "you didn't make any mistakes!");
+  EXPECT_TRUE(alerts(s).shown.empty());
   EXPECT_EQ(s.file(sg::BADGES_FILE)["memory"], 1) << "bronze at practice level 1";
   s.driver->advance(4000);
   EXPECT_EQ(g->num_wins(), 1);
