@@ -221,16 +221,27 @@ void GamescreenConcentration::deal_cards() {
     c.sprite->y = at.y;
     c.sprite->set_sequence(turn_up_name(c.symbol));
     const int index = c.num - 1;
-    // A tap turns the card only when the touch began on it.
+    // A tap turns the card only when its touch began on the card: the card holds the touch
+    // and notes when it ended, and the tap of that same ending turns it.
     c.sprite->on_touch = [this, life, index](eng::TouchEvent& ev) {
       if (life.expired()) return true;
-      if (ev.phase == "began") pressed_ = index;
+      if (ev.phase == "began") {
+        engine().set_focus(ev.target);
+        released_ = -1;
+      } else if (ev.phase == "ended" || ev.phase == "cancelled") {
+        // Only the card the touch began on holds it; an ending that reaches a card by
+        // hit-testing belongs to a touch that began elsewhere.
+        const bool held = engine().focus() == ev.target;
+        released_ = ev.phase == "ended" && held ? index : -1;
+        released_at_ = ev.time;
+      }
       return true;
     };
-    c.sprite->on_tap = [this, life, index](eng::TapEvent&) {
+    c.sprite->on_tap = [this, life, index](eng::TapEvent& ev) {
       if (life.expired()) return true;
-      if (pressed_ == index) turn_card(index);
-      pressed_ = -1;
+      const bool same_touch = released_ == index && ev.time == released_at_;
+      released_ = -1;
+      if (same_touch) turn_card(index);
       return true;
     };
     cards_.push_back(std::move(c));
@@ -239,21 +250,12 @@ void GamescreenConcentration::deal_cards() {
   if (cards_.empty()) eng::log_line("memory: the deal gave no cards");
 }
 
-void GamescreenConcentration::flip_up(int index) {
+void GamescreenConcentration::turn_over(int index, bool up) {
   if (index < 0 || index >= static_cast<int>(cards_.size())) return;
   ConcentrationCard& c = cards_[static_cast<size_t>(index)];
-  c.sprite->set_sequence(turn_up_name(c.symbol));
+  c.sprite->set_sequence(up ? turn_up_name(c.symbol) : turn_back_name(c.symbol));
   c.sprite->play();
-  c.shadow->set_sequence("spin_f");
-  c.shadow->play();
-}
-
-void GamescreenConcentration::flip_down(int index) {
-  if (index < 0 || index >= static_cast<int>(cards_.size())) return;
-  ConcentrationCard& c = cards_[static_cast<size_t>(index)];
-  c.sprite->set_sequence(turn_back_name(c.symbol));
-  c.sprite->play();
-  c.shadow->set_sequence("spin_r");
+  c.shadow->set_sequence(up ? "spin_f" : "spin_r");
   c.shadow->play();
 }
 

@@ -80,8 +80,8 @@ class GamescreenConcentration : public eng::Scene {
   void turn_card(int index);
   // The pass action.
   bool reveal_cards();
-  void flip_up(int index);
-  void flip_down(int index);
+  void flip_up(int index) { turn_over(index, true); }
+  void flip_down(int index) { turn_over(index, false); }
   void drift_petal(size_t petal, double dx, double time);
 
   // For the tests and the benchmark.
@@ -102,6 +102,7 @@ class GamescreenConcentration : public eng::Scene {
   void scatter_petals();
   void schedule_petal(size_t petal, double ms);
   void deal_cards();
+  void turn_over(int index, bool up);
   void fly_off(int index);
   void finish(const nlohmann::json& result, double delay_ms);
   eng::TimerHandle after(double ms, std::function<void()> fn);
@@ -111,7 +112,9 @@ class GamescreenConcentration : public eng::Scene {
   ConcentrationBoard board_;
   std::vector<ConcentrationCard> cards_;
   std::vector<ConcentrationPetal> petals_;
-  int pressed_ = -1;  // the card the touch under way began on
+  // The card whose touch ended last, and when: its tap turns it.
+  int released_ = -1;
+  double released_at_ = -1;
   bool finished_ = false;
   int num_do_win_ = 0;
   eng::GroupPtr floor_, petals_layer_, table_, shadows_layer_, cards_layer_, flying_, front_;

@@ -391,6 +391,27 @@ TEST(MemoryScene, ATouchThatEndsOnAnotherCardTurnsNothing) {
   EXPECT_TRUE(s.game()->board().cards()[static_cast<size_t>(b)].tapped);
 }
 
+TEST(MemoryScene, ATouchFromTheFeltOntoACardTurnsNothingEvenAfterAnEarlierPress) {
+  Memory s;
+  s.enter(4);
+  auto& cs = s.game()->cards();
+  int a = -1;
+  for (size_t i = 0; i < cs.size(); ++i)
+    if (cs[i].col == 1) a = static_cast<int>(i);
+  ASSERT_GE(a, 0);
+  const double left = cs[static_cast<size_t>(a)].sprite->x - 25, y = cs[static_cast<size_t>(a)].sprite->y;
+  // A press on the card that slides away to the floor: no tap.
+  s.driver->touch("began", left + 10, y);
+  s.driver->touch("moved", left - 60, y);
+  s.driver->touch("ended", left - 60, y);
+  // A touch from the felt beside the card onto its edge.
+  s.driver->touch("began", left - 7, y);
+  s.driver->advance(50);
+  s.driver->touch("ended", left + 2, y);
+  EXPECT_EQ(s.plays_of(sg::CONCENTRATION_FLIP), 0);
+  EXPECT_EQ(s.game()->board().up_count(), 0);
+}
+
 TEST(MemoryScene, TwentyPetalsLieOnTheFloorEachWithItsShadow) {
   Memory s;
   s.enter(1);
