@@ -91,5 +91,14 @@ TEST_P(MemoryPictures, TablesMidGameAndShown) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MemoryPictures, ::testing::Values(1, 8, 15));
 
+// The smallest cards on a large screen (the @4x art), every symbol shown.
+TEST(MemoryPicturesLarge, HardestTableShownAt1920) {
+  Memory s(1920, 1080);
+  s.enter(15, 31);
+  s.tap_pass();
+  s.driver->advance(800);
+  EXPECT_TRUE(s.driver->screenshot(Memory::out("memory_level15_shown_1920.png")));
+}
+
 }  // namespace
 }  // namespace memorytest
