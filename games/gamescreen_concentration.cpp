@@ -111,14 +111,13 @@ void GamescreenConcentration::build_floor_and_table() {
       tile->x = CX + dx;
       tile->y = CY + dy;
     }
-  // Two heaps of petals by the table's corners, the lower one turned half round.
+  // Two heaps of petals by the table's corners.
   auto upper = eng::new_image(floor_.get(), CONCENTRATION_PETAL_CLUSTER, 240, 230);
   upper->x = CX + 190;
   upper->y = CY - 95;
   auto lower = eng::new_image(floor_.get(), CONCENTRATION_PETAL_CLUSTER, 240, 230);
   lower->x = CX - 190;
   lower->y = CY + 95;
-  lower->rotation = 180;
 
   auto shadow = eng::new_image(table_.get(), CONCENTRATION_TABLE_SHADOW, 400, 400);
   shadow->x = CX + 30;
