@@ -11,6 +11,7 @@
 #include "games/gamescreen_logic.h"
 #include "games/gamescreen_conmath.h"
 #include "games/gamescreen_sets.h"
+#include "games/gamescreen_concentration.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -35,6 +36,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   scenes.register_scene(CUBE_SCENE, [] { return make_gamescreen_cube(); });
   scenes.register_scene(MEMORY2_SCENE, [] { return make_gamescreen_memory2(); });
+  scenes.register_scene(CONCENTRATION_SCENE, [] { return make_gamescreen_concentration(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }
