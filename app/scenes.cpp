@@ -9,6 +9,10 @@
 #include "games/gamescreen_logic.h"
 #include "games/gamescreen_cube.h"
 #include "games/gamescreen_memory2.h"
+#include "games/gamescreen_logic.h"
+#include "games/gamescreen_conmath.h"
+#include "games/gamescreen_sets.h"
+#include "games/gamescreen_concentration.h"
 #include "games/gamescreen_tangram.h"
 #include "games/gamescreen_wordshapes.h"
 #include "games/placeholder_game.h"
@@ -25,6 +29,8 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(BADGES_SCENE, [] { return make_mm_badges(); });
   scenes.register_scene(TANGRAM_SCENE, [] { return make_gamescreen_tangram(); });
   scenes.register_scene(SLIDE_SCENE, [] { return make_gamescreen_slide(); });
+  scenes.register_scene(SETS_SCENE, [] { return make_gamescreen_sets(); });
+  scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   scenes.register_scene(CONMATH_SCENE, [] { return make_gamescreen_conmath(); });
   scenes.register_scene(WORDSHAPES_SCENE, [] { return make_gamescreen_wordshapes(); });
   scenes.register_scene(COLORSHAPES_SCENE, [] { return make_gamescreen_colorshapes(); });
@@ -32,6 +38,7 @@ void register_scenes(eng::SceneManager& scenes) {
   scenes.register_scene(LOGIC_SCENE, [] { return make_gamescreen_logic(); });
   scenes.register_scene(CUBE_SCENE, [] { return make_gamescreen_cube(); });
   scenes.register_scene(MEMORY2_SCENE, [] { return make_gamescreen_memory2(); });
+  scenes.register_scene(CONCENTRATION_SCENE, [] { return make_gamescreen_concentration(); });
   // Last: a stand-in for every game whose scene is not registered above.
   register_placeholder_games(scenes);
 }

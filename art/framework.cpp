@@ -467,6 +467,12 @@ ART_PRODUCT(framework_stamps) {
       flower_corner(cr, 180, 120, sx[i], sy[i], 20 + i * 11);
     });
   art::draw_png(ctx, "graphics/stamp_sil.200.png", 50, 50, [](cairo_t* cr) { seal(cr, 50, 50); });
+  // The sets game's blossom on the bamboo: one open flower with two buds.
+  art::draw_png(ctx, "graphics/blossom2.png", 100, 100, [](cairo_t* cr) {
+    bud(cr, 22, 26, 7, -0.6, 0.9);
+    bud(cr, 80, 78, 6, 2.4, 0.85);
+    blossom(cr, 50, 50, 30, 0.2, 1.0, 77);
+  });
 }
 
 ART_PRODUCT(framework_slider) {

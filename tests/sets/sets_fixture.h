@@ -1,0 +1,82 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the sets game as a user
+// would: taps at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/catalog.h"
+#include "app/game.h"
+#include "app/state_files.h"
+#include "engine/headless.h"
+#include "engine/services_test.h"
+#include "games/gamescreen_sets.h"
+#include "tests/support/app_launch.h"
+
+namespace setstest {
+
+using namespace eng::testing;
+using nlohmann::json;
+
+constexpr double FRAME = 1000.0 / 60;
+
+class Sets : public sgtest::HeadlessApp {
+ public:
+  explicit Sets(int window_w = 480, int window_h = 320)
+      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, false)) {}
+
+  // Enters the game afresh (no effect) and runs its first frame.
+  void enter(int level, uint64_t seed = 7) {
+    if (engine->scenes().get(sg::SETS_SCENE)) {
+      engine->scenes().go_to("mainmenu");
+      driver->advance(3 * FRAME);
+      engine->scenes().remove_scene(sg::SETS_SCENE);
+    }
+    sg::update_game(app->storage(), [&](json& g) { g["pr_diff"]["sets"] = level; });
+    app->scene_state.workout.clear();
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    engine->scenes().go_to(sg::SETS_SCENE);
+    engine->advance(FRAME);
+  }
+  sg::GamescreenSets* game() { return dynamic_cast<sg::GamescreenSets*>(engine->scenes().get(sg::SETS_SCENE)); }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  // Taps card n (its deal position, from 1) at its place in the grid.
+  void tap_card(int n) {
+    const auto& c = game()->cards()[static_cast<size_t>(n - 1)];
+    driver->tap(c.origx, c.origy, 20);
+  }
+  // Taps the three cards of a set key.
+  void tap_key(const std::string& key) {
+    auto p = sg::sets_key_positions(key);
+    ASSERT_TRUE(p);
+    for (int n : *p) tap_card(n);
+  }
+  int num_rows() {
+    int n = 0;
+    for (const auto& c : game()->column()->group().children()) n += c->name.rfind("sets_found_row_", 0) == 0;
+    return n;
+  }
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+};
+
+}  // namespace setstest
