@@ -278,23 +278,6 @@ void button_shadow_frame(cairo_t* cr, int k) {
       0, 0, 10, 0.45 * (1 - 0.5 * press));
 }
 
-// A sheet drawn at its plain size only: the buttons are drawn at a sixth of their frames,
-// so the plain file is already sharper than any screen needs.
-void sheet_1x(art::Context& ctx, const std::string& path, int fw, int fh, int frames, int across,
-              const std::function<void(cairo_t*, int)>& frame_fn) {
-  const int rows = (frames + across - 1) / across;
-  art::draw_png_1x(ctx, path, fw * across, fh * rows, [&](cairo_t* cr) {
-    for (int i = 0; i < frames; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, (i % across) * fw, (i / across) * fh);
-      cairo_rectangle(cr, 0, 0, fw, fh);
-      cairo_clip(cr);
-      frame_fn(cr, i);
-      cairo_restore(cr);
-    }
-  });
-}
-
 }  // namespace
 
 ART_PRODUCT(planning_tiles) {
@@ -335,8 +318,9 @@ ART_PRODUCT(planning_note) {
 }
 
 ART_PRODUCT(planning_buttons) {
-  sheet_1x(ctx, "graphics/slide_btn.undo.sprite.500.png", 352, 224, 6, 3, [](cairo_t* cr, int k) { button_frame(cr, k, true); });
-  sheet_1x(ctx, "graphics/slide_btn.reset.sprite.500.png", 352, 224, 6, 3,
-           [](cairo_t* cr, int k) { button_frame(cr, k, false); });
-  sheet_1x(ctx, "graphics/slide_btnsh_sha.sprite.500.png", 424, 194, 6, 3, button_shadow_frame);
+  art::draw_sheet(ctx, "graphics/slide_btn.undo.sprite.500.png", 352, 224, 6, 1056, 448,
+                  [](cairo_t* cr, int k) { button_frame(cr, k, true); });
+  art::draw_sheet(ctx, "graphics/slide_btn.reset.sprite.500.png", 352, 224, 6, 1056, 448,
+                  [](cairo_t* cr, int k) { button_frame(cr, k, false); });
+  art::draw_sheet(ctx, "graphics/slide_btnsh_sha.sprite.500.png", 424, 194, 6, 1272, 388, button_shadow_frame);
 }
