@@ -383,30 +383,6 @@ TEST(MainMenu, SettingsTappedTwiceInOneSecondCountsOnce) {
   EXPECT_EQ(n, 1);
 }
 
-TEST(PlaceholderGame, PassEndsTheGameThroughTheResultBox) {
-  Launch l(480, 320, menutest::played_storage(2));
-  l.at(900);
-  l.engine->dispatch_tap(*l.icon_of("planning"));
-  l.engine->advance(1260);
-  l.settle();
-  const std::string scene = l.current();
-  ASSERT_EQ(scene, "gamescreen_slide");
-  auto pass = l.driver->find("pass_button");
-  ASSERT_TRUE(pass);
-  auto at = pass->local_to_content({0, 0});
-  l.driver->tap(at.x, at.y);
-  // confirm_pass is on by default: "yes" passes.
-  ASSERT_TRUE(l.driver->find_text("pass this round"));
-  auto yes = l.driver->find("yes");
-  ASSERT_TRUE(yes);
-  auto y = yes->local_to_content({0, 0});
-  l.driver->tap(y.x, y.y);
-  l.engine->advance(300);
-  auto box = l.driver->find("winbox_front");
-  ASSERT_TRUE(box);
-  EXPECT_GT(box->alpha, 0.9);
-}
-
 // ---- pictures for a person to look at
 
 TEST(MainMenuPictures, Renders) {

@@ -1,0 +1,110 @@
+#pragma once
+// The whole app on a headless engine, with helpers that play the memory game as a user
+// would: taps on cards at content points, the virtual clock, the scene's display tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/game.h"
+#include "app/state_files.h"
+#include "games/gamescreen_concentration.h"
+#include "tests/support/app_launch.h"
+
+namespace memorytest {
+
+using nlohmann::json;
+
+constexpr double FRAME = 1000.0 / 60;
+
+class Memory : public sgtest::HeadlessApp {
+ public:
+  explicit Memory(int window_w = 480, int window_h = 320, bool confirm_pass = false)
+      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+
+  void set_level(int level, bool workout = false) {
+    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["memory"] = level; });
+    if (workout) {
+      app->scene_state.workout = {"memory", "patterns", "spatial", "shapes"};
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+  // Enters the game with no effect (a fresh scene) and waits for its show "did".
+  void enter(int level, uint64_t seed = 7) {
+    engine->scenes().go_to("mainmenu");
+    engine->advance(3 * FRAME);
+    engine->scenes().remove_scene(sg::CONCENTRATION_SCENE);
+    set_level(level);
+    app->rng = std::make_unique<sg::SeededRandom>(seed);
+    engine->scenes().go_to(sg::CONCENTRATION_SCENE);
+    engine->advance(FRAME);
+  }
+  sg::GamescreenConcentration* game() {
+    return dynamic_cast<sg::GamescreenConcentration*>(engine->scenes().get(sg::CONCENTRATION_SCENE));
+  }
+  eng::ObjPtr in_front(const std::string& name) {
+    auto* g = game();
+    if (!g || !g->front()) return nullptr;
+    if (auto c = sg::child_named(*g->front(), name)) return c;
+    return g->front()->find(name);
+  }
+  std::string text_of(const std::string& name) {
+    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
+    return t ? t->text() : "";
+  }
+  void tap(const eng::ObjPtr& o) {
+    ASSERT_TRUE(o);
+    auto b = o->content_bounds();
+    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  // Taps the card at `index` (0-based) in the middle.
+  void tap_card(int index) { tap(game()->cards().at(static_cast<size_t>(index)).sprite); }
+  void tap_pass() { tap(in_front("pass_button")); }
+
+  // The indices of the cards with this symbol.
+  std::vector<int> with_symbol(int symbol) {
+    std::vector<int> out;
+    auto& cs = game()->cards();
+    for (size_t i = 0; i < cs.size(); ++i)
+      if (cs[i].symbol == symbol) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  // A card on the table and face down whose symbol differs from the card at `index`, other
+  // than those in `not_these`.
+  int other_than(int index, const std::vector<int>& not_these = {}) {
+    auto& cs = game()->cards();
+    for (size_t i = 0; i < cs.size(); ++i) {
+      if (cs[i].symbol == cs[static_cast<size_t>(index)].symbol || game()->board().cards()[i].tapped) continue;
+      if (std::find(not_these.begin(), not_these.end(), static_cast<int>(i)) != not_these.end()) continue;
+      return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // Turns every pair, the cards numbered 1 and 2, 3 and 4, ... (no misses).
+  void clear_table(size_t leave_pairs = 0) {
+    const size_t n = game()->cards().size();
+    for (size_t k = 0; k + 2 * leave_pairs < n; k += 2) {
+      tap_card(static_cast<int>(k));
+      tap_card(static_cast<int>(k + 1));
+    }
+  }
+  // The sheet frame the card shows and whether it is still turning.
+  int frame_of(int index) { return game()->cards().at(static_cast<size_t>(index)).sprite->sheet_frame(); }
+  bool face_up(int index) {
+    auto& c = game()->cards().at(static_cast<size_t>(index));
+    return c.sprite->sheet_frame() == 5 * c.symbol + 5;
+  }
+  bool face_down(int index) { return frame_of(index) == 1; }
+
+  static std::string out(const std::string& name) {
+    std::filesystem::create_directories("renders");
+    return "renders/" + name;
+  }
+};
+
+}  // namespace memorytest
