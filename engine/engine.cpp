@@ -54,6 +54,7 @@ class VirtualClock : public Clock {
   explicit VirtualClock(std::time_t wall_start) : wall_start_(wall_start) {}
   double now_ms() const override { return now_; }
   std::time_t wall_time() const override { return wall_start_ + static_cast<std::time_t>(std::floor(now_ / 1000)); }
+  void skip_wall(std::time_t seconds) { wall_start_ += seconds; }
   double now_ = 0;
 
  private:
@@ -419,6 +420,15 @@ void Engine::advance(double ms) {
     step();
     if (t >= end) break;
   }
+}
+
+void Engine::advance_wall_clock(double seconds) {
+  if (!impl_->vclock) {
+    log_line("advance_wall_clock() needs a headless engine");
+    return;
+  }
+  if (!(seconds > 0) || !std::isfinite(seconds)) return;
+  impl_->vclock->skip_wall(static_cast<std::time_t>(std::floor(seconds)));
 }
 
 void Engine::quit() { impl_->quit = true; }

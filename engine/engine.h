@@ -144,6 +144,9 @@ class Engine {
 
   // Headless only: moves the virtual clock by ms, stepping frames of 1000/60 ms.
   void advance(double ms);
+  // Headless only: the date and time of day move on by `seconds` at once, as over a night
+  // the machine slept; the milliseconds since launch (timers, transitions) do not.
+  void advance_wall_clock(double seconds);
 
  private:
   Engine(EngineConfig cfg, Services services);
