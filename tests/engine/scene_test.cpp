@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
@@ -261,6 +263,28 @@ TEST(Engine, SystemAndFrameEvents) {
   EXPECT_EQ(e->now_ms(), 200);
   e->advance(2000);
   EXPECT_EQ(e->wall_time(), 1002);
+}
+
+TEST(Engine, TheDateMovesOnWithoutTheTimersOfTheDay) {
+  auto e = Engine::create_headless(EngineConfig{}, {}, 1000);
+  int fired = 0;
+  e->after(100, [&] { ++fired; }, -1);  // a timer that repeats for ever
+  e->advance(250);
+  EXPECT_EQ(fired, 2);
+  struct Case {
+    double seconds;
+    std::time_t wall;
+  };
+  // A night of sleep moves the date; nothing else, and nothing for no time or bad input.
+  const Case cases[] = {{86400, 1000 + 86400}, {0, 1000 + 86400}, {-5, 1000 + 86400},
+                        {std::nan(""), 1000 + 86400}, {1.9, 1000 + 86401}};
+  for (const auto& c : cases) {
+    e->advance_wall_clock(c.seconds);
+    EXPECT_EQ(e->wall_time(), c.wall) << c.seconds;
+    EXPECT_EQ(e->now_ms(), 250) << c.seconds;
+  }
+  e->advance(1000.0 / 60);
+  EXPECT_EQ(fired, 2) << "the repeating timer does not catch up a day";
 }
 
 TEST(Engine, ScreenMetricsFollowTheWindow) {
