@@ -45,7 +45,7 @@ inline constexpr const char* SETS_SUCCESS = "sound/success_xylo.mp3";
 
 // Frame layouts of the sheets, in the plain files' pixels.
 constexpr int SETS_ICON_LARGE_PX = 40, SETS_ICON_SMALL_PX = 16;  // 27 square frames, 6 across, 5 down
-constexpr int SETS_SHADOW_FRAME_W = 60, SETS_SHADOW_FRAME_H = 84;  // 20 frames, 5 across, 4 down
+constexpr int SETS_SHADOW_FRAME_W = 50, SETS_SHADOW_FRAME_H = 70;  // the memory game's sheet: 20 frames, 5 x 4
 constexpr int SETS_DIGIT_W = 16, SETS_DIGIT_H = 20;                 // 20 frames, 10 across, 2 down
 
 // ---- layout and faces (no engine objects) ----

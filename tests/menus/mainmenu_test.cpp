@@ -383,7 +383,7 @@ TEST(MainMenu, SettingsTappedTwiceInOneSecondCountsOnce) {
   EXPECT_EQ(n, 1);
 }
 
-TEST(PlaceholderGame, PassEndsTheGameThroughTheResultBox) {
+TEST(MainMenu, AGameTilePlayedToItsResultBox) {
   Launch l(480, 320, menutest::played_storage(2));
   l.at(900);
   l.engine->dispatch_tap(*l.icon_of("planning"));
@@ -401,7 +401,8 @@ TEST(PlaceholderGame, PassEndsTheGameThroughTheResultBox) {
   ASSERT_TRUE(yes);
   auto y = yes->local_to_content({0, 0});
   l.driver->tap(y.x, y.y);
-  l.engine->advance(300);
+  // The pass replays the stored solution and the ball rolls before the result box.
+  l.engine->advance(12000);
   auto box = l.driver->find("winbox_front");
   ASSERT_TRUE(box);
   EXPECT_GT(box->alpha, 0.9);
