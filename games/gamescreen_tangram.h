@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/pieces.h"
 
@@ -128,7 +129,7 @@ struct TangramPiece {
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 
-class GamescreenTangram : public eng::Scene {
+class GamescreenTangram : public GameScene {
  public:
   GamescreenTangram();
   ~GamescreenTangram() override;
@@ -155,8 +156,6 @@ class GamescreenTangram : public eng::Scene {
   eng::Group* pieces_layer() const { return pieces_layer_.get(); }
   eng::Sprite* crane() const { return crane_.get(); }
   eng::Sprite* crane_shadow() const { return crane_shadow_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -171,8 +170,6 @@ class GamescreenTangram : public eng::Scene {
   void check_board_filled();
   void flash();
   void finish(bool passed, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1, rows_ = 3, cols_ = 3, num_fixed_ = 0, min_size_ = 4;
   bool lock_ = false;
@@ -184,10 +181,6 @@ class GamescreenTangram : public eng::Scene {
   std::vector<TangramPiece> pieces_;
   eng::GroupPtr bg_, frame_, shadows_layer_, pieces_layer_, front_;
   std::shared_ptr<eng::Sprite> crane_, crane_shadow_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_tangram();
