@@ -402,15 +402,9 @@ bool GamescreenTangram::drag_piece(int index, eng::TouchEvent& ev) {
     p.group->to_front();
     for (TangramCell& c : cells_) std::erase(c.filled, p.num);
   } else if (p.isFocus && ev.phase == "moved") {
-    eng::Engine& e = engine();
-    const double left = e.screen_origin_x(), top = e.screen_origin_y();
-    double x = p.markx + (ev.x - ev.xStart), y = p.marky + (ev.y - ev.yStart);
-    x = std::max(x, left + s / 2);
-    x = std::min(x, left + e.actual_content_width() - p._width + s / 2);
-    y = std::max(y, top + s / 2);
-    y = std::min(y, top + e.actual_content_height() - p._height + s / 2);
-    p.group->x = x;
-    p.group->y = y;
+    const eng::Point at = hold_on_screen(p.markx + (ev.x - ev.xStart), p.marky + (ev.y - ev.yStart), p._width, p._height, s);
+    p.group->x = at.x;
+    p.group->y = at.y;
     place_shadow(p);
   } else if (p.isFocus && ev.phase == "ended") {
     p.isFocus = false;
@@ -443,47 +437,16 @@ void GamescreenTangram::check_board_filled() {
   if (lock_ || !board_filled(cells_)) return;
   lock_ = true;
   flash();
-  finish(false, TANGRAM_WIN_DELAY_MS);
+  finish(TANGRAM_GAME, *front_, false, TANGRAM_WIN_DELAY_MS);
 }
 
 void GamescreenTangram::flash() {
-  app().audio().play(TANGRAM_SUCCESS, QUIET5_CHANNEL);
-  Random& rng = app().random();
-  for (TangramPiece& p : pieces_) {
-    const double wait = rng.integer(1, TANGRAM_FLASH_MAX_WAIT_MS);
-    std::vector<std::weak_ptr<eng::Rect>> squares;
-    for (const TangramSegment& seg : p.segments) squares.push_back(seg.flash);
-    after(wait, [this, squares] {
-      for (const auto& w : squares) {
-        auto sq = w.lock();
-        if (!sq) continue;
-        eng::Tween up;
-        up.alpha = 1;
-        up.time = TANGRAM_FLASH_FADE_MS;
-        std::weak_ptr<eng::Rect> ws = sq;
-        up.on_complete = [this, ws] {
-          if (auto q = ws.lock()) {
-            eng::Tween down;
-            down.alpha = 0;
-            down.time = TANGRAM_FLASH_FADE_MS;
-            to(q, down);
-          }
-        };
-        to(sq, up);
-      }
-    });
+  std::vector<std::vector<std::weak_ptr<eng::Rect>>> squares;
+  for (const TangramPiece& p : pieces_) {
+    squares.emplace_back();
+    for (const TangramSegment& seg : p.segments) squares.back().push_back(seg.flash);
   }
-}
-
-void GamescreenTangram::finish(bool passed, double delay_ms) {
-  if (finished_) return;
-  finished_ = true;
-  nlohmann::json result{{"gamename", TANGRAM_GAME}};
-  if (passed) result["pass"] = true;
-  after(delay_ms, [this, result] {
-    ++num_do_win_;
-    do_win(*front_, result);
-  });
+  PieceScene::flash(squares);
 }
 
 bool GamescreenTangram::pass() {
@@ -505,7 +468,7 @@ bool GamescreenTangram::pass() {
     to(p.shadow, sy);
   }
   after(TANGRAM_PASS_FLASH_MS, [this] { flash(); });
-  finish(true, TANGRAM_PASS_WIN_MS);
+  finish(TANGRAM_GAME, *front_, true, TANGRAM_PASS_WIN_MS);
   return true;
 }
 

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_scene.h"
+#include "games/piece_scene.h"
 #include "engine/engine.h"
 #include "games/pieces.h"
 
@@ -129,7 +129,7 @@ struct TangramPiece {
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 
-class GamescreenTangram : public GameScene {
+class GamescreenTangram : public PieceScene {
  public:
   GamescreenTangram();
   ~GamescreenTangram() override;
@@ -147,7 +147,7 @@ class GamescreenTangram : public GameScene {
   int min_size() const { return min_size_; }
   int num_fixed() const { return num_fixed_; }
   bool is_locked() const { return lock_; }
-  int num_wins() const { return num_do_win_; }
+  int num_wins() const { return num_do_win(); }
   const std::vector<TangramCell>& cells() const { return cells_; }
   const TangramBounds& bounds() const { return bounds_; }
   std::vector<TangramPiece>& pieces() { return pieces_; }
@@ -169,12 +169,9 @@ class GamescreenTangram : public GameScene {
   void release_piece(TangramPiece& p);
   void check_board_filled();
   void flash();
-  void finish(bool passed, double delay_ms);
 
   int level_ = 1, rows_ = 3, cols_ = 3, num_fixed_ = 0, min_size_ = 4;
   bool lock_ = false;
-  bool finished_ = false;  // do_win is scheduled or done
-  int num_do_win_ = 0;
   std::vector<TangramCell> cells_;
   TangramBounds bounds_;
   PieceSet piece_set_;

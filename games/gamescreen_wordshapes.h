@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_scene.h"
+#include "games/piece_scene.h"
 #include "engine/engine.h"
 #include "games/gamescreen_tangram.h"
 #include "games/pieces.h"
@@ -106,7 +106,7 @@ struct WordshapesPiece {
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 
-class GamescreenWordshapes : public GameScene {
+class GamescreenWordshapes : public PieceScene {
  public:
   GamescreenWordshapes();
   ~GamescreenWordshapes() override;
@@ -125,7 +125,6 @@ class GamescreenWordshapes : public GameScene {
   int letter_size() const { return letter_size_; }
   int min_size() const { return min_size_; }
   bool is_locked() const { return lock_; }
-  int num_do_win() const { return num_do_win_; }
   const std::vector<std::string>& words() const { return words_; }
   const std::vector<TangramCell>& cells() const { return cells_; }
   const TangramBounds& bounds() const { return bounds_; }
@@ -148,13 +147,10 @@ class GamescreenWordshapes : public GameScene {
   void release_piece(WordshapesPiece& p);
   void check_pieces_placed();
   void flash();
-  void finish(bool passed, double delay_ms);
 
   int level_ = 1, rows_ = 4, cols_ = 5, min_size_ = 4, letter_size_ = 18;
   double s_ = 30;
   bool lock_ = false;
-  bool finished_ = false;  // do_win is scheduled or done
-  int num_do_win_ = 0;
   std::vector<std::string> words_;
   std::vector<TangramCell> cells_;
   std::vector<char> letters_;  // by cell, row-major
