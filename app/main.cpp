@@ -60,6 +60,14 @@ void add_debug_aids(App& a) {
 
 }  // namespace
 
+void tell_files_not_kept(App& a, const std::string& file_name) {
+  eng::log_line("state files: " + file_name + " in " + a.storage().folder() + " cannot be kept" +
+                (a.told_files_not_kept ? "" : "; telling the player"));
+  if (a.told_files_not_kept) return;
+  a.told_files_not_kept = true;
+  if (auto& alerts = a.services().alerts) alerts->show(FILES_NOT_KEPT_TITLE, FILES_NOT_KEPT_TEXT, {"OK"});
+}
+
 void on_system_event(App& a, const std::string& type) {
   if (type == "start") {
     a.G.sgTANGRAM_GAMES = 0;
@@ -127,8 +135,14 @@ App& start_app(eng::Engine& engine) {
   if (auto& p = engine.services().platform) p->set_idle_timer(false);
   step_log("idle timer off");
 
-  // 7. The general, reminder and difficulty files.
+  // 7. The general, reminder and difficulty files. What interrupted saves left behind goes
+  //    first, and the player hears once when a file cannot be read or saved.
   eng::Storage& storage = a.storage();
+  storage.remove_temporaries({GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE});
+  {
+    App* ap = &a;
+    set_state_file_trouble([ap](const std::string& file) { tell_files_not_kept(*ap, file); });
+  }
   ensure_general(storage, G.app_version);
   nlohmann::json notif = ensure_notifications(storage);
   nlohmann::json game = ensure_game(storage);

@@ -12,6 +12,15 @@ App& start_app(eng::Engine& engine);
 // starts the app and runs until the window closes. Returns the exit code.
 int run_app(int argc, char** argv);
 
+// The notice that settings and badges cannot be kept (a state file that cannot be read or
+// saved); shown once per session.
+inline constexpr const char* FILES_NOT_KEPT_TITLE = "Serenigma";
+inline constexpr const char* FILES_NOT_KEPT_TEXT =
+    "Your settings and badges cannot be kept: the app could not read or save them in its data folder "
+    "(the disk may be full or the folder read-only). You can go on playing, but what changes now "
+    "will be lost when the app closes.";
+void tell_files_not_kept(App& a, const std::string& file_name);
+
 // The system-event handler installed by start_app ("start", "resume", "memoryWarning",...).
 void on_system_event(App& a, const std::string& type);
 

@@ -66,6 +66,18 @@ std::string seconds_text(double s) {
   return buf;
 }
 
+// A whole number of the file within lo..hi (0 <= lo <= hi), tested before it is converted
+// (a value beyond the range of long long is stored unsigned).
+bool small_whole(const nlohmann::json& v, long long lo, long long hi) {
+  if (v.is_number_unsigned()) {
+    const unsigned long long u = v.get<unsigned long long>();
+    return u >= static_cast<unsigned long long>(lo) && u <= static_cast<unsigned long long>(hi);
+  }
+  if (!v.is_number_integer()) return false;
+  const long long x = v.get<long long>();
+  return x >= lo && x <= hi;
+}
+
 class DesktopNotifications : public Notifications {
  public:
   DesktopNotifications(std::shared_ptr<Storage> storage, std::string app_name, WallClock clock, ShowNotification show)
@@ -75,25 +87,24 @@ class DesktopNotifications : public Notifications {
   }
 
   long long schedule(double offset_s, const std::string& text, int badge) override {
-    if (!std::isfinite(offset_s)) {
-      log_line("notifications: refused a notification at a non-numeric offset");
-      return 0;
-    }
-    ScheduledNotification n;
-    n.id = next_id_++;
-    n.fire_at = clock_() + offset_s;
-    n.text = text;
-    n.badge = badge;
-    items_.push_back(n);
-    log_line("notifications: scheduled " + std::to_string(n.id) + " in " + seconds_text(offset_s) + " s: " + quoted(text));
-    save_file();
-    return n.id;
+    long long id = add(offset_s, text, badge);
+    if (id) save_file();
+    return id;
   }
 
   void cancel_all() override {
     items_.clear();
     log_line("notifications: cancelled all");
     save_file();
+  }
+
+  std::vector<long long> reschedule(const std::vector<double>& offsets_s, const std::string& text, int badge) override {
+    items_.clear();
+    log_line("notifications: cancelled all");
+    std::vector<long long> ids;
+    for (double d : offsets_s) ids.push_back(add(d, text, badge));
+    save_file();
+    return ids;
   }
 
   void set_badge(int n) override {
@@ -128,6 +139,38 @@ class DesktopNotifications : public Notifications {
   long long next_id_ = 1;
   int badge_ = 0;
 
+  // Ids run from 1 to MAX_ID; a stock of a dozen reminders is renewed a few times a day,
+  // so the range lasts for ages, and then numbering starts again from 1.
+  static constexpr long long MAX_ID = 1LL << 31;
+
+  static bool valid_id(const nlohmann::json& v) { return small_whole(v, 1, MAX_ID); }
+
+  long long take_id() {
+    if (next_id_ < 1 || next_id_ > MAX_ID) next_id_ = 1;
+    for (long long tries = 0; tries <= static_cast<long long>(items_.size()); ++tries) {
+      const long long id = next_id_;
+      next_id_ = id >= MAX_ID ? 1 : id + 1;
+      if (std::none_of(items_.begin(), items_.end(), [id](const auto& n) { return n.id == id; })) return id;
+    }
+    return next_id_;  // not reached: fewer items than ids
+  }
+
+  // Adds one to the list without saving; its id, or 0 when refused.
+  long long add(double offset_s, const std::string& text, int badge) {
+    if (!std::isfinite(offset_s)) {
+      log_line("notifications: refused a notification at a non-numeric offset");
+      return 0;
+    }
+    ScheduledNotification n;
+    n.id = take_id();
+    n.fire_at = clock_() + offset_s;
+    n.text = text;
+    n.badge = badge;
+    items_.push_back(n);
+    log_line("notifications: scheduled " + std::to_string(n.id) + " in " + seconds_text(offset_s) + " s: " + quoted(text));
+    return n.id;
+  }
+
   void load_file() {
     if (!storage_) return;
     auto j = storage_->load(NOTIFICATIONS_FILE);
@@ -136,22 +179,39 @@ class DesktopNotifications : public Notifications {
       log_line(std::string("notifications: ") + NOTIFICATIONS_FILE + " has no list of items; starting empty");
       return;
     }
+    // Every value is checked before it is used in any sum: the file may have been edited.
+    std::vector<size_t> fresh;  // entries whose id is out of range or taken
     for (const auto& it : (*j)["items"]) {
       if (!it.is_object() || !it.contains("id") || !it["id"].is_number_integer() || !it.contains("fire_at") ||
-          !it["fire_at"].is_number() || !it.contains("text") || !it["text"].is_string()) {
+          !it["fire_at"].is_number() || !std::isfinite(it["fire_at"].get<double>()) || !it.contains("text") ||
+          !it["text"].is_string()) {
         log_line(std::string("notifications: skipped a malformed entry of ") + NOTIFICATIONS_FILE);
         continue;
       }
       ScheduledNotification n;
-      n.id = it["id"].get<long long>();
       n.fire_at = it["fire_at"].get<double>();
       n.text = it["text"].get<std::string>();
-      n.badge = it.contains("badge") && it["badge"].is_number_integer() ? it["badge"].get<int>() : 0;
+      const nlohmann::json& b = it.contains("badge") ? it["badge"] : nlohmann::json();
+      n.badge = small_whole(b, 0, 9999) ? b.get<int>() : 0;
+      const bool ok = valid_id(it["id"]);
+      n.id = ok ? it["id"].get<long long>() : 0;
+      if (!ok || std::any_of(items_.begin(), items_.end(), [&](const auto& o) { return o.id == n.id; })) {
+        log_line("notifications: entry id " + it["id"].dump() + " of " + NOTIFICATIONS_FILE +
+                 " is out of range or taken; it gets a fresh one");
+        n.id = 0;
+        fresh.push_back(items_.size());
+      } else {
+        next_id_ = std::max(next_id_, n.id + 1);
+      }
       items_.push_back(n);
-      next_id_ = std::max(next_id_, n.id + 1);
     }
-    if (j->contains("next_id") && (*j)["next_id"].is_number_integer())
-      next_id_ = std::max(next_id_, (*j)["next_id"].get<long long>());
+    if (j->contains("next_id")) {
+      if (valid_id((*j)["next_id"]))
+        next_id_ = std::max(next_id_, (*j)["next_id"].get<long long>());
+      else
+        log_line("notifications: next_id " + (*j)["next_id"].dump() + " of " + NOTIFICATIONS_FILE + " is out of range");
+    }
+    for (size_t k : fresh) items_[k].id = take_id();
   }
 
   void save_file() {
@@ -365,6 +425,7 @@ class LocalAnalytics : public Analytics {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     std::string path = dir_ + "/" + ANALYTICS_FILE;
+    rotate_if_large(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {

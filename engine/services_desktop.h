@@ -49,6 +49,16 @@ bool is_safe_file_name(const std::string& name);
 // stays whole and the temporary is removed.
 using BeforeRenameHook = std::function<bool(const std::string& temp_path)>;
 std::shared_ptr<Storage> make_file_storage(const std::string& folder, BeforeRenameHook before_rename);
+// Faults a test can make the storage meet, as a broken disk would.
+struct StorageFaults {
+  BeforeRenameHook before_rename;
+  // Asked before a file is read: an errno (EIO, EACCES) makes the read fail with it; 0 reads.
+  std::function<int(const std::string& file_name)> read_error;
+  // Asked before a file's temporary is written: an errno (ENOSPC: the disk is full) makes
+  // the write fail with it; 0 writes.
+  std::function<int(const std::string& file_name)> write_error;
+};
+std::shared_ptr<Storage> make_file_storage(const std::string& folder, StorageFaults faults);
 
 // Shows one notification now; false when the desktop could not show it.
 using ShowNotification = std::function<bool(const std::string& app_name, const std::string& text)>;

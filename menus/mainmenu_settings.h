@@ -69,8 +69,10 @@ struct SettingsPanel {
 // Builds the dimmer and the panel, both at alpha 0, into the menu's front group, from the
 // stored settings.
 void make_settings_panel(eng::Group& front);
-// The panel fades in (dimmer to 0.25, panel to 1) over 250 ms.
+// The panel fades in (dimmer to 0.25, panel to 1) over 250 ms, showing the stored values.
 void show_settings();
+// Sets the sliders, switches and time tile to the stored values.
+void sync_settings_panel();
 // Both fade to alpha 0 over 250 ms.
 void hide_settings();
 // The panel last built (its handles may have expired).

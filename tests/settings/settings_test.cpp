@@ -423,6 +423,41 @@ TEST(SettingsPanel, ConfirmSwitchSavesItsState) {
   EXPECT_EQ(m.tile_sounds(), 2);
 }
 
+TEST(SettingsPanel, AChangeThatCouldNotBeSavedIsNotShownOnceReopened) {
+  Menu m;
+  const sg::SettingsPanel& p = sg::settings_panel();
+  m.show();
+  m.storage->full = true;  // from now on every save fails
+  m.tap_panel(145, 49);    // confirm: yes -> no
+  m.tap_panel(145, -49);   // reminder: on -> off
+  m.tap_panel(-185, -40 + 15);  // music released at 0
+  EXPECT_FALSE(Menu::status(p.confirm_switch));
+  EXPECT_DOUBLE_EQ(m.audio().volumes[sg::MUSIC_CHANNEL], 0.5);  // the stored volume plays on
+  m.tap_panel(200, -120);  // close
+  m.engine->advance(300);
+  m.show();
+  // What shows is what is stored.
+  EXPECT_TRUE(Menu::status(p.confirm_switch));
+  EXPECT_TRUE(Menu::status(p.reminder_switch));
+  EXPECT_EQ(static_cast<eng::Sprite&>(*p.confirm_switch.lock()->child(1)).sheet_frame(), 10);
+  EXPECT_EQ(p.timetxt.lock()->alpha, 1);
+  EXPECT_EQ(p.music_slider.lock()->value(), 50);
+  EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], true);
+  // The player was told once.
+  auto& alerts = *std::static_pointer_cast<FakeAlerts>(m.services.alerts);
+  int notices = 0;
+  for (const auto& a : alerts.shown) notices += a.title == sg::FILES_NOT_KEPT_TITLE;
+  EXPECT_EQ(notices, 1);
+  // With room again, a change is kept and shown.
+  m.storage->full = false;
+  m.tap_panel(145, 49);
+  m.tap_panel(200, -120);
+  m.engine->advance(300);
+  m.show();
+  EXPECT_FALSE(Menu::status(p.confirm_switch));
+  EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], false);
+}
+
 TEST(SettingsPanel, DesktopBuildShowsVolumesConfirmAndCredits) {
   Menu m({}, "Mac OS X");
   const sg::SettingsPanel& p = sg::settings_panel();
