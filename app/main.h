@@ -1,6 +1,8 @@
 #pragma once
 // Start-up of the app on an engine, and the program's run.
 #include "app/app.h"
+#include "engine/alerts.h"
+#include "engine/services_desktop.h"
 
 namespace sg {
 
@@ -20,6 +22,13 @@ inline constexpr const char* FILES_NOT_KEPT_TEXT =
     "(the disk may be full or the folder read-only). You can go on playing, but what changes now "
     "will be lost when the app closes.";
 void tell_files_not_kept(App& a, const std::string& file_name);
+
+// The look of the alerts the engine draws: the app's paper, fonts and dialog buttons.
+eng::AlertStyle app_alert_style();
+// What a link that could not be opened tells the player.
+inline constexpr const char* LINK_FAILED_TEXT = "This link could not be opened on this computer:";
+// Installs the alerts drawn inside the app and links that tell the player when they fail.
+void install_in_app_alerts(eng::Engine& engine, eng::Launcher launch = eng::launch_program);
 
 // The system-event handler installed by start_app ("start", "resume", "memoryWarning",...).
 void on_system_event(App& a, const std::string& type);

@@ -285,18 +285,20 @@ bool starts_with_nocase(const std::string& s, const char* prefix) {
 
 class DesktopLinks : public Links {
  public:
-  explicit DesktopLinks(Launcher launch) : launch_(std::move(launch)) {
+  DesktopLinks(Launcher launch, LinkFailed failed) : launch_(std::move(launch)), failed_(std::move(failed)) {
     if (!launch_) launch_ = launch_program;
   }
 
   bool open(const std::string& url) override {
     if (!is_openable_link(url)) {
       log_line("links: refused to open " + quoted(url) + ": only web and mail links are opened");
+      if (failed_) failed_(url);
       return false;
     }
     log_line("links: opening " + url);
     if (!launch_({"xdg-open", url})) {
       log_line("links: could not open " + url);
+      if (failed_) failed_(url);
       return false;
     }
     return true;
@@ -309,6 +311,7 @@ class DesktopLinks : public Links {
 
  private:
   Launcher launch_;
+  LinkFailed failed_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -519,7 +522,10 @@ std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storag
 
 std::shared_ptr<Alerts> make_desktop_alerts() { return std::make_shared<DesktopAlerts>(); }
 
-std::shared_ptr<Links> make_desktop_links(Launcher launch) { return std::make_shared<DesktopLinks>(std::move(launch)); }
+std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed) {
+  return std::make_shared<DesktopLinks>(std::move(launch), std::move(failed));
+}
+std::shared_ptr<Links> make_desktop_links(Launcher launch) { return make_desktop_links(std::move(launch), {}); }
 std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(launch_program); }
 
 std::shared_ptr<Platform> make_desktop_platform(const PlatformInfo& info) { return std::make_shared<DesktopPlatform>(info); }

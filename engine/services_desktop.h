@@ -77,6 +77,9 @@ bool launch_program(const std::vector<std::string>& argv);
 // with something after the scheme and no control characters.
 bool is_openable_link(const std::string& url);
 std::shared_ptr<Links> make_desktop_links(Launcher launch);
+// Told of every link that could not be opened (refused, or no program to open it).
+using LinkFailed = std::function<void(const std::string& url)>;
+std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed);
 
 std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir, WallClock clock);
 inline constexpr const char* ANALYTICS_FILE = "analytics.log";
