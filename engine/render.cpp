@@ -143,6 +143,7 @@ struct TextureCache {
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(s, nullptr, block, &dst);
           }
+          firm_glyph_coverage(block);
           out.tex = SDL_CreateTextureFromSurface(r, block);
           out.w = w;
           out.h = h;
