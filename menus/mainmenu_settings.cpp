@@ -192,6 +192,15 @@ double slider_volume(std::optional<double> v) {
   return *v;
 }
 
+double time_picker_shift(double screen_left, double screen_width) {
+  const double left = PICKER_BOX_RIGHT - PICKER_BOX_W;
+  double dx = std::max(0.0, screen_left - left);
+  // A screen narrower than the box (none is) keeps its left edge in view.
+  const double right = screen_left + screen_width;
+  if (PICKER_BOX_RIGHT + dx > right) dx = std::max(screen_left - left, right - PICKER_BOX_RIGHT);
+  return dx;
+}
+
 // ---- the panel ----
 
 SettingsPanel& settings_panel() { return g_panel; }
@@ -519,8 +528,10 @@ void open_time_picker() {
   json notif = load_notifications(a.storage());
   const TimeLabels start = time_labels(notif["notifications_hour"].get<int>(), notif["notifications_min"].get<int>());
 
-  // 4. White backing, the three wheels and "Accept".
-  auto backing = eng::new_rect(group.get(), 260, 0, 320, DH);
+  // 4. White backing, the three wheels and "Accept", all moved in together where the box
+  //    would reach past the screen's left edge.
+  const double dx = time_picker_shift(e.screen_origin_x(), e.actual_content_width());
+  auto backing = eng::new_rect(group.get(), PICKER_BOX_RIGHT + dx, 0, PICKER_BOX_W, DH);
   backing->anchorX = 1;  // right edge at x 260
   backing->anchorY = 0;
   backing->fill = eng::Color{1, 1, 1, 1};
@@ -545,7 +556,7 @@ void open_time_picker() {
   ampm.startIndex = index_of_label(ampm.labels, start.ampm);
 
   eng::PickerWheelOptions po;
-  po.left = -60;
+  po.left = -60 + dx;
   po.top = 0;
   po.columns = {hours, minutes, ampm};
   po.font = a.scene_state.font_HNL;
@@ -554,7 +565,7 @@ void open_time_picker() {
 
   eng::PushButtonOptions bo;
   bo.label = "Accept";
-  bo.x = 100;
+  bo.x = 100 + dx;
   bo.y = 270;
   bo.font = a.scene_state.font_HNL;
   bo.on_release = [](const eng::ButtonEvent&) { accept_time(); };

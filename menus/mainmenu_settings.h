@@ -46,6 +46,14 @@ std::optional<Time24> time_from_labels(const std::string& h, const std::string& 
 // A released slider's value: a number from 0 to 100, or 50 when it is none or outside.
 double slider_volume(std::optional<double> v);
 
+// The time picker's white box spans x from PICKER_BOX_RIGHT - PICKER_BOX_W to
+// PICKER_BOX_RIGHT; the wheels and "Accept" keep their places relative to its right edge.
+constexpr double PICKER_BOX_W = 320;
+constexpr double PICKER_BOX_RIGHT = 260;
+// How far the whole picker moves right so that its box lies inside the visible screen
+// (left edge and width in content units): 0 when it already does.
+double time_picker_shift(double screen_left, double screen_width);
+
 // ---- the panel ----
 
 // Weak handles of the panel's pieces (the names of the objects are the same).
