@@ -28,7 +28,8 @@ eng::AlertStyle app_alert_style();
 // What a link that could not be opened tells the player.
 inline constexpr const char* LINK_FAILED_TEXT = "This link could not be opened on this computer:";
 // Installs the alerts drawn inside the app and links that tell the player when they fail.
-void install_in_app_alerts(eng::Engine& engine, eng::Launcher launch = eng::launch_program);
+// (No launcher: xdg-open, watched until it ends.)
+void install_in_app_alerts(eng::Engine& engine, eng::Launcher launch = {});
 
 // The system-event handler installed by start_app ("start", "resume", "memoryWarning",...).
 void on_system_event(App& a, const std::string& type);

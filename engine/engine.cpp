@@ -659,9 +659,10 @@ int Engine::run() {
     step();
     if (due_before && *due_before <= now_ms()) need_draw = true;
 
-    if (services_.notifications && now_ms() - last_poll >= 1000) {
+    if ((services_.notifications || services_.links) && now_ms() - last_poll >= 1000) {
       last_poll = now_ms();
-      services_.notifications->poll(static_cast<double>(wall_time()));
+      if (services_.notifications) services_.notifications->poll(static_cast<double>(wall_time()));
+      if (services_.links) services_.links->poll();
     }
 
     if (minimised) continue;

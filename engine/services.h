@@ -109,6 +109,8 @@ class Links {
   virtual bool open(const std::string& url) = 0;
   // The store's rate-this-app popup; the desktop opens the app's store page.
   virtual void show_rate_popup(const std::string& store_page_url) = 0;
+  // Looks at links still being opened (the engine calls this now and then while it runs).
+  virtual void poll() {}
 };
 
 struct PlatformInfo {

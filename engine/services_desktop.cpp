@@ -285,8 +285,21 @@ bool starts_with_nocase(const std::string& s, const char* prefix) {
 
 class DesktopLinks : public Links {
  public:
-  DesktopLinks(Launcher launch, LinkFailed failed) : launch_(std::move(launch)), failed_(std::move(failed)) {
-    if (!launch_) launch_ = launch_program;
+  DesktopLinks(Launcher launch, LinkFailed failed) : launch_(std::move(launch)), failed_(std::move(failed)) {}
+
+  void poll() override {
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      std::optional<int> status = watched_exit(it->first);
+      if (!status) {
+        ++it;
+        continue;
+      }
+      if (*status != 0) {
+        log_line("links: could not open " + it->second + " (xdg-open ended with " + std::to_string(*status) + ")");
+        if (failed_) failed_(it->second);
+      }
+      it = watched_.erase(it);
+    }
   }
 
   bool open(const std::string& url) override {
@@ -296,7 +309,15 @@ class DesktopLinks : public Links {
       return false;
     }
     log_line("links: opening " + url);
-    if (!launch_({"xdg-open", url})) {
+    bool started = false;
+    if (launch_) {
+      started = launch_({"xdg-open", url});
+    } else {
+      const long long pid = start_watched({"xdg-open", url});
+      started = pid > 0;
+      if (started) watched_.emplace_back(pid, url);
+    }
+    if (!started) {
       log_line("links: could not open " + url);
       if (failed_) failed_(url);
       return false;
@@ -312,6 +333,7 @@ class DesktopLinks : public Links {
  private:
   Launcher launch_;
   LinkFailed failed_;
+  std::vector<std::pair<long long, std::string>> watched_;  // xdg-open still running, and its link
 };
 
 // ---------------------------------------------------------------------------------------
@@ -511,6 +533,56 @@ bool launch_program(const std::vector<std::string>& args) {
   return true;
 }
 
+long long start_watched(const std::vector<std::string>& args) {
+  if (args.empty()) return -1;
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // A close-on-exec pipe tells whether the exec itself worked.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return -1;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    ::setsid();
+    ::execvp(argv[0], argv.data());
+    int e = errno;
+    ssize_t ignored = ::write(fds[1], &e, sizeof e);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int err = 0;
+  ssize_t n;
+  do {
+    n = ::read(fds[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  ::close(fds[0]);
+  if (n > 0) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    log_line("could not start " + args[0] + ": " + std::strerror(err));
+    return -1;
+  }
+  return static_cast<long long>(child);
+}
+
+std::optional<int> watched_exit(long long pid) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  if (r == 0) return std::nullopt;
+  if (r < 0) return errno == ECHILD ? std::optional<int>(0) : std::nullopt;  // reaped elsewhere: not ours to judge
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name,
                                                           WallClock clock, ShowNotification show) {
   return std::make_shared<DesktopNotifications>(std::move(storage), app_name, std::move(clock), std::move(show));
@@ -526,7 +598,7 @@ std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed) {
   return std::make_shared<DesktopLinks>(std::move(launch), std::move(failed));
 }
 std::shared_ptr<Links> make_desktop_links(Launcher launch) { return make_desktop_links(std::move(launch), {}); }
-std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(launch_program); }
+std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(Launcher{}, LinkFailed{}); }
 
 std::shared_ptr<Platform> make_desktop_platform(const PlatformInfo& info) { return std::make_shared<DesktopPlatform>(info); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop implementations of the platform services.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,14 @@ bool is_openable_link(const std::string& url);
 std::shared_ptr<Links> make_desktop_links(Launcher launch);
 // Told of every link that could not be opened (refused, or no program to open it).
 using LinkFailed = std::function<void(const std::string& url)>;
+// With no launcher, xdg-open is started and watched: when it ends in failure (no browser or
+// mail program), `failed` is told at a later poll().
 std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed);
+// Starts a program with its arguments in a session of its own, without a shell; its process
+// id, or -1 when it could not be started (logged).
+long long start_watched(const std::vector<std::string>& argv);
+// A watched program's end: nothing while it runs, else its exit status (0: it worked).
+std::optional<int> watched_exit(long long pid);
 
 std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir, WallClock clock);
 inline constexpr const char* ANALYTICS_FILE = "analytics.log";
