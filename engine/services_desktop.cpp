@@ -483,62 +483,27 @@ bool is_openable_link(const std::string& url) {
   });
 }
 
-bool launch_program(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // The grandchild runs the program, so nobody has to wait for it; a close-on-exec pipe
-  // tells whether the exec itself worked.
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  pid_t child = ::fork();
-  if (child < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return false;
-  }
-  if (child == 0) {
-    ::close(fds[0]);
-    pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      ::setsid();
-      ::execvp(argv[0], argv.data());
-      int e = errno;
-      ssize_t ignored = ::write(fds[1], &e, sizeof e);
-      (void)ignored;
-      ::_exit(127);
-    }
-    if (grandchild < 0) {
-      int e = errno;
-      ssize_t ignored = ::write(fds[1], &e, sizeof e);
-      (void)ignored;
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int err = 0;
-  ssize_t n;
-  do {
-    n = ::read(fds[0], &err, sizeof err);
-  } while (n < 0 && errno == EINTR);
-  ::close(fds[0]);
-  if (n > 0) {
-    log_line("could not start " + args[0] + ": " + std::strerror(err));
-    return false;
-  }
-  return true;
+namespace {
+
+// In a forked child: runs the program in a session of its own, or writes why it could not
+// to `report` and ends.
+[[noreturn]] void exec_or_report(std::vector<char*>& argv, int report) {
+  ::setsid();
+  ::execvp(argv[0], argv.data());
+  int e = errno;
+  ssize_t ignored = ::write(report, &e, sizeof e);
+  (void)ignored;
+  ::_exit(127);
 }
 
-long long start_watched(const std::vector<std::string>& args) {
+// Starts a program (no shell); a close-on-exec pipe tells whether the exec itself worked.
+// Detached, a grandchild runs it, so nobody has to wait for it, and the result is 0;
+// otherwise the child runs it and the result is its process id. -1 when it did not start.
+long long spawn(const std::vector<std::string>& args, bool detached) {
   if (args.empty()) return -1;
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // A close-on-exec pipe tells whether the exec itself worked.
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
   pid_t child = ::fork();
@@ -549,14 +514,23 @@ long long start_watched(const std::vector<std::string>& args) {
   }
   if (child == 0) {
     ::close(fds[0]);
-    ::setsid();
-    ::execvp(argv[0], argv.data());
-    int e = errno;
-    ssize_t ignored = ::write(fds[1], &e, sizeof e);
-    (void)ignored;
-    ::_exit(127);
+    if (!detached) exec_or_report(argv, fds[1]);
+    pid_t grandchild = ::fork();
+    if (grandchild == 0) exec_or_report(argv, fds[1]);
+    if (grandchild < 0) {
+      int e = errno;
+      ssize_t ignored = ::write(fds[1], &e, sizeof e);
+      (void)ignored;
+    }
+    ::_exit(0);
   }
   ::close(fds[1]);
+  auto reap = [child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  };
+  if (detached) reap();
   int err = 0;
   ssize_t n;
   do {
@@ -564,14 +538,18 @@ long long start_watched(const std::vector<std::string>& args) {
   } while (n < 0 && errno == EINTR);
   ::close(fds[0]);
   if (n > 0) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    if (!detached) reap();
     log_line("could not start " + args[0] + ": " + std::strerror(err));
     return -1;
   }
-  return static_cast<long long>(child);
+  return detached ? 0 : static_cast<long long>(child);
 }
+
+}  // namespace
+
+bool launch_program(const std::vector<std::string>& args) { return spawn(args, true) >= 0; }
+
+long long start_watched(const std::vector<std::string>& args) { return spawn(args, false); }
 
 std::optional<int> watched_exit(long long pid) {
   if (pid <= 0) return -1;

@@ -34,20 +34,16 @@ class AlertApp : public sgtest::HeadlessApp {
     }
     ADD_FAILURE() << "no button " << label;
   }
-  std::string open_title() {
+  // A text of the alert on show ("" when none is open).
+  std::string open_field(const std::string& name) {
     eng::Group* a = eng::open_alert(*engine);
     if (!a) return "";
-    for (const auto& t : driver->find_all("alert_title"))
+    for (const auto& t : driver->find_all(name))
       if (t->parent() && t->parent()->parent() == a) return std::static_pointer_cast<eng::Text>(t)->text();
     return "?";
   }
-  std::string open_text() {
-    eng::Group* a = eng::open_alert(*engine);
-    if (!a) return "";
-    for (const auto& t : driver->find_all("alert_text"))
-      if (t->parent() && t->parent()->parent() == a) return std::static_pointer_cast<eng::Text>(t)->text();
-    return "?";
-  }
+  std::string open_title() { return open_field("alert_title"); }
+  std::string open_text() { return open_field("alert_text"); }
 };
 
 TEST(InAppAlerts, RatePromptInTheAppsLookAndItsRateButton) {
