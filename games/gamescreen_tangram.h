@@ -92,6 +92,16 @@ void hold_in_content(TangramBox& box, double s = TANGRAM_S);
 // back where it was; each box is then held in the content area.
 void spread_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
 
+// Moves apart the boxes that still overlap after spreading (touching is allowed): each box
+// that overlaps another goes to the nearest place, inside the content area, where it
+// overlaps none. Boxes of no size are left alone.
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
+
+// Where the pieces of a set (tallest first) lie at the start: each box centred on its tray
+// slot and held in the content area, then spread, and then parted where two still overlap.
+// An empty piece gets a box of no size.
+std::vector<TangramBox> tray_boxes(const PieceSet& ordered, int rows, int cols, double s = TANGRAM_S);
+
 // The index (0-based) of the first cell, in row-major order, that takes a piece dropped
 // with its box at (x, y): the box inside the frame widened by half a cell, and its top-left
 // cell within half a cell of that cell's centre. Nothing when no cell takes it.
