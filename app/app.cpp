@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/catalog.h"
+#include "app/state_files.h"
 #include "app/util.h"
 #include "engine/log.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<App> g_app;
 App::App(eng::Engine& e) : engine(e), rng(std::make_unique<SeededRandom>(1)) {}
 
 App::~App() {
+  set_state_file_trouble({});
   for (int id : system_listeners) engine.remove_system_listener(id);
   for (int id : frame_listeners) engine.remove_frame_listener(id);
 }

@@ -80,6 +80,8 @@ class App {
   std::unique_ptr<Random> rng;
   // False on a build without reminders (the Mac desktop build) or without the service.
   bool has_notifications = false;
+  // The player has been told in this session that settings and badges cannot be kept.
+  bool told_files_not_kept = false;
 
   eng::Services& services() { return engine.services(); }
   eng::Storage& storage() { return *engine.services().storage; }

@@ -59,6 +59,52 @@ void add_debug_aids(App& a) {
 
 }  // namespace
 
+eng::AlertStyle app_alert_style() {
+  eng::AlertStyle st;
+  // The fonts the start-up chose (before it, the names it will choose on this platform).
+  if (has_app() && !app().scene_state.font_HNL.empty()) {
+    const SceneState& s = app().scene_state;
+    st.title_font = s.font_HNL;
+    st.text_font = s.font_HNL;
+    st.button_font = s.font_HNUL;
+  } else {
+    st.title_font = st.text_font = "HelveticaNeue-Light";
+    st.button_font = "HelveticaNeue-UltraLight";
+  }
+  st.title_size = 20;
+  st.text_size = 13;
+  st.button_size = 18;
+  // As the "are you sure?" dialog: brown writing on paper, pink plates.
+  st.title_color = eng::Color::rgb255(92, 64, 45);
+  st.text_color = eng::Color::rgb255(92, 64, 45);
+  st.button_color = eng::Color::rgb255(58, 38, 26);
+  st.paper_image = "graphics/paper_bg.360.jpg";
+  st.shadow_image = "graphics/paper_shadow.330.png";
+  st.button_plates = {"graphics/mainmenu/button_bg3.png", "graphics/mainmenu/button_bg1.png"};
+  st.plate_tint = eng::Color::rgb255(255, 196, 206);
+  st.plate_alpha = 0.5;
+  st.width = 300;
+  st.dim_alpha = 0.25;
+  return st;
+}
+
+void install_in_app_alerts(eng::Engine& engine, eng::Launcher launch) {
+  auto alerts = eng::make_in_app_alerts(engine, app_alert_style);
+  engine.services().alerts = alerts;
+  std::weak_ptr<eng::Alerts> weak = alerts;
+  engine.services().links = eng::make_desktop_links(std::move(launch), [weak](const std::string& url) {
+    if (auto al = weak.lock()) al->show("Serenigma", std::string(LINK_FAILED_TEXT) + "\n" + url, {"OK"});
+  });
+}
+
+void tell_files_not_kept(App& a, const std::string& file_name) {
+  eng::log_line("state files: " + file_name + " in " + a.storage().folder() + " cannot be kept" +
+                (a.told_files_not_kept ? "" : "; telling the player"));
+  if (a.told_files_not_kept) return;
+  a.told_files_not_kept = true;
+  if (auto& alerts = a.services().alerts) alerts->show(FILES_NOT_KEPT_TITLE, FILES_NOT_KEPT_TEXT, {"OK"});
+}
+
 void on_system_event(App& a, const std::string& type) {
   if (type == "start") {
     a.G.sgTANGRAM_GAMES = 0;
@@ -131,8 +177,14 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   if (auto& p = engine.services().platform) p->set_idle_timer(false);
   step_log("idle timer off");
 
-  // 7. The general, reminder and difficulty files.
+  // 7. The general, reminder and difficulty files. What interrupted saves left behind goes
+  //    first, and the player hears once when a file cannot be read or saved.
   eng::Storage& storage = a.storage();
+  storage.remove_temporaries({GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE});
+  {
+    App* ap = &a;
+    set_state_file_trouble([ap](const std::string& file) { tell_files_not_kept(*ap, file); });
+  }
   ensure_general(storage, G.app_version);
   nlohmann::json notif = ensure_notifications(storage);
   nlohmann::json game = ensure_game(storage);
@@ -259,12 +311,14 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   int rc = 0;
   if (lo.headless) {
     auto engine = eng::Engine::create_headless(cfg, services, std::time(nullptr));
+    install_in_app_alerts(*engine);
     start_app(*engine, scene_list);
     rc = eng::render_screenshot(*engine, lo);
     reset_app();
   } else {
     auto engine = eng::Engine::create_window(cfg, services);
     if (!engine) return 1;
+    install_in_app_alerts(*engine);
     start_app(*engine, scene_list);
     rc = engine->run();
     reset_app();

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/app.h"
+#include "engine/alerts.h"
+#include "engine/services_desktop.h"
 
 namespace sg {
 
@@ -18,6 +20,23 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list);
 // The program: reads the command line, opens the window (or renders a screenshot),
 // starts the app on the scene list and runs until the window closes. Returns the exit code.
 int run_app(int argc, char** argv, const SceneList& scene_list);
+
+// The notice that settings and badges cannot be kept (a state file that cannot be read or
+// saved); shown once per session.
+inline constexpr const char* FILES_NOT_KEPT_TITLE = "Serenigma";
+inline constexpr const char* FILES_NOT_KEPT_TEXT =
+    "Your settings and badges cannot be kept: the app could not read or save them in its data folder "
+    "(the disk may be full or the folder read-only). You can go on playing, but what changes now "
+    "will be lost when the app closes.";
+void tell_files_not_kept(App& a, const std::string& file_name);
+
+// The look of the alerts the engine draws: the app's paper, fonts and dialog buttons.
+eng::AlertStyle app_alert_style();
+// What a link that could not be opened tells the player.
+inline constexpr const char* LINK_FAILED_TEXT = "This link could not be opened on this computer:";
+// Installs the alerts drawn inside the app and links that tell the player when they fail.
+// (No launcher: xdg-open, watched until it ends.)
+void install_in_app_alerts(eng::Engine& engine, eng::Launcher launch = {});
 
 // The system-event handler installed by start_app ("start", "resume", "memoryWarning",...).
 void on_system_event(App& a, const std::string& type);

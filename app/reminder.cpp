@@ -34,9 +34,9 @@ void refresh_notifications(App& a) {
     return;
   }
   service->set_badge(0);
-  service->cancel_all();
   nlohmann::json n = load_notifications(a.storage());
   if (!n["notifications"].get<bool>()) {
+    service->cancel_all();
     eng::log_line("refresh_notifications: reminders are off; none scheduled");
     return;
   }
@@ -45,10 +45,13 @@ void refresh_notifications(App& a) {
   std::vector<long long> offsets = reminder_offsets(now, hour, minute);
   eng::log_line("refresh_notifications: reminder at " + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") +
                 std::to_string(minute) + ", " + std::to_string(offsets.size()) + " scheduled");
+  // The old stock is cancelled and the new one scheduled in one change.
+  std::vector<double> seconds;
   for (long long d : offsets) {
-    service->schedule(static_cast<double>(d), REMINDER_TEXT, 1);
+    seconds.push_back(static_cast<double>(d));
     eng::log_line("refresh_notifications: scheduled in " + std::to_string(d) + " s");
   }
+  service->reschedule(seconds, REMINDER_TEXT, 1);
 }
 
 void refresh_notifications() { refresh_notifications(app()); }

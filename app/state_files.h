@@ -32,10 +32,18 @@ nlohmann::json default_notifications();
 nlohmann::json default_game();    // the six first games at 3 in both maps
 nlohmann::json default_badges();  // the first six games, overall, overall2, three count lists
 
-// Loads a state file as an object. Nothing when it is absent. A file that exists but does
-// not parse, or holds something other than an object, is kept aside as
-// "<name>.bad-<seconds>" and logged, and then counts as absent.
+// Loads a state file as an object. Nothing when it is absent, damaged (it does not parse,
+// or holds something other than an object) or unreadable (it exists but cannot be read);
+// each is logged. Saves then treat them apart: a damaged file is kept aside as
+// "<name>.bad-<seconds>" before it is replaced, and stays as it is when that copy cannot be
+// written; an unreadable file is never written over. Either way the session runs on the
+// defaults in memory.
 std::optional<nlohmann::json> load_object_file(eng::Storage& storage, const std::string& name);
+
+// Called with the file's name whenever a state file cannot be read or a save of one fails
+// (the app tells the player once). Empty: nobody is told.
+using StateFileTrouble = std::function<void(const std::string& file_name)>;
+void set_state_file_trouble(StateFileTrouble handler);
 
 // ---- start-up: creation and upgrades (each saves only what it adds) ----
 // Loads the file or creates it with its defaults; returns its content.

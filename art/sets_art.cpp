@@ -1,6 +1,6 @@
 // The sets game's images: the blank card, the 27 card symbols (three shapes, three
-// colours, three fills) at the large and the small size, the card shadow sheet and the
-// handwritten row numbers of the found-sets column.
+// colours, three fills) at the large and the small size, and the handwritten row numbers
+// of the found-sets column. The card shadow is the memory game's sheet.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -84,14 +84,6 @@ void blank_card(cairo_t* cr, double w, double h) {
   cairo_stroke(cr);
 }
 
-// A card's shadow in a 60 x 84 frame: the 48 x 68 card's shape, blurred; the frames
-// soften a little one after another.
-void card_shadow(cairo_t* cr, int k) {
-  const double blur = 2.0 + 0.1 * k;
-  soft_shadow(
-      cr, [](cairo_t* m) { rounded_rect(m, 6, 8, 48, 68, 5); }, 0, 0, blur, 0.7);
-}
-
 // A handwritten digit in a 16 x 20 frame, slanted like a chancery hand.
 void chancery_digit(cairo_t* cr, int k) {
   const int d = k % 10;
@@ -115,6 +107,5 @@ ART_PRODUCT(sets_cards) {
   // Drawn as small as 7 points: bolder lines and wider stripes.
   art::draw_sheet(ctx, "graphics/sets_icon_small.png", 16, 16, 27, 96, 80,
                   [](cairo_t* cr, int k) { symbol_frame(cr, k, 16, 1.8); });
-  art::draw_sheet(ctx, "graphics/cardsh.sprite.70.png", 60, 84, 20, 300, 336, card_shadow);
   art::draw_sheet(ctx, "graphics/chancery_black.png", 16, 20, 20, 160, 40, chancery_digit);
 }

@@ -1,6 +1,7 @@
 #include "engine/display.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -510,6 +511,28 @@ Point measure(const std::string& font, double size, const std::string& text, dou
 }  // namespace fonts
 
 namespace detail {
+
+void firm_glyph_coverage(SDL_Surface* surface) {
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  // coverage^(1 / 1.6): 0.25 -> 0.42, 0.5 -> 0.65, 0.75 -> 0.84.
+  static const std::array<Uint8, 256> curve = [] {
+    std::array<Uint8, 256> c{};
+    for (int i = 0; i < 256; ++i) c[static_cast<size_t>(i)] = static_cast<Uint8>(std::lround(255 * std::pow(i / 255.0, 1 / 1.6)));
+    return c;
+  }();
+  const Uint32 amask = surface->format->Amask;
+  const int ashift = surface->format->Ashift;
+  if (amask == 0) return;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 a = (row[x] & amask) >> ashift;
+      row[x] = (row[x] & ~amask) | (static_cast<Uint32>(curve[a & 0xff]) << ashift);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
 
 size_t utf8_length(const std::string& s) {
   size_t n = 0;

@@ -35,6 +35,24 @@ Letterbox compute_letterbox(double content_w, double content_h, double window_w,
   return b;
 }
 
+Letterbox fit_letterbox(const Letterbox& layout, double content_w, double content_h, double window_w, double window_h,
+                        double max_w, double max_h) {
+  if (!(layout.actual_w > 0) || !(layout.actual_h > 0) || !(window_w > 0) || !(window_h > 0)) return layout;
+  Letterbox b;
+  b.scale = std::min(window_w / layout.actual_w, window_h / layout.actual_h);
+  b.offset_x = (window_w - layout.actual_w * b.scale) / 2 - layout.screen_origin_x * b.scale;
+  b.offset_y = (window_h - layout.actual_h * b.scale) / 2 - layout.screen_origin_y * b.scale;
+  // What the window shows, centred where the layout is, up to the limit.
+  b.actual_w = window_w / b.scale;
+  b.actual_h = window_h / b.scale;
+  if (max_w > 0) b.actual_w = std::min(b.actual_w, std::max({max_w, content_w, layout.actual_w}));
+  if (max_h > 0) b.actual_h = std::min(b.actual_h, std::max({max_h, content_h, layout.actual_h}));
+  const double cx = layout.screen_origin_x + layout.actual_w / 2, cy = layout.screen_origin_y + layout.actual_h / 2;
+  b.screen_origin_x = cx - b.actual_w / 2;
+  b.screen_origin_y = cy - b.actual_h / 2;
+  return b;
+}
+
 std::string choose_image_suffix(const std::vector<ImageSuffix>& table, double scale) {
   std::string best;
   double best_min = -INFINITY;
@@ -185,6 +203,29 @@ void Engine::set_window_size(int w, int h) {
   cfg_.window_h = h;
   box_ = compute_letterbox(cfg_.content_w, cfg_.content_h, w, h, screen_max_w_, screen_max_h_);
   DisplayObject::dirty_flag() = true;
+}
+
+void Engine::resize_window(int w, int h) {
+  if (w < 1 || h < 1) {
+    log_line("Ignoring a window size of " + std::to_string(w) + "x" + std::to_string(h));
+    return;
+  }
+  if (w == cfg_.window_w && h == cfg_.window_h) return;
+  cfg_.window_w = w;
+  cfg_.window_h = h;
+  const Letterbox shown = display_letterbox(w, h);
+  log_line("window resized to " + std::to_string(w) + "x" + std::to_string(h) + "; the layout is scaled by " +
+           std::to_string(shown.scale) + " and centred");
+  DisplayObject::dirty_flag() = true;
+}
+
+Letterbox Engine::display_letterbox(int pixel_w, int pixel_h) const {
+  return fit_letterbox(box_, cfg_.content_w, cfg_.content_h, pixel_w, pixel_h, screen_max_w_, screen_max_h_);
+}
+
+Point Engine::window_to_content(double px, double py) const {
+  const Letterbox b = display_letterbox(cfg_.window_w, cfg_.window_h);
+  return {(px - b.offset_x) / b.scale, (py - b.offset_y) / b.scale};
 }
 
 void Engine::set_screen_limit(double max_w, double max_h) {
@@ -541,7 +582,7 @@ int Engine::run() {
     SDL_GetWindowSize(m.window, &ww, &wh);
     const double rx = static_cast<double>(cfg_.window_w) / std::max(1, ww);
     const double ry = static_cast<double>(cfg_.window_h) / std::max(1, wh);
-    return Point{(wx * rx - box_.offset_x) / box_.scale, (wy * ry - box_.offset_y) / box_.scale};
+    return window_to_content(wx * rx, wy * ry);
   };
 
   auto handle = [&](const SDL_Event& ev) {
@@ -575,7 +616,7 @@ int Engine::run() {
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
-            set_window_size(pw, ph);
+            resize_window(pw, ph);
             break;
           }
           default: break;
@@ -628,9 +669,10 @@ int Engine::run() {
     step();
     if (due_before && *due_before <= now_ms()) need_draw = true;
 
-    if (services_.notifications && now_ms() - last_poll >= 1000) {
+    if ((services_.notifications || services_.links) && now_ms() - last_poll >= 1000) {
       last_poll = now_ms();
-      services_.notifications->poll(static_cast<double>(wall_time()));
+      if (services_.notifications) services_.notifications->poll(static_cast<double>(wall_time()));
+      if (services_.links) services_.links->poll();
     }
 
     if (minimised) continue;

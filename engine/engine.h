@@ -45,6 +45,11 @@ struct Letterbox {
 // to its backgrounds' size, so that a window of any shape never shows past them.
 Letterbox compute_letterbox(double content_w, double content_h, double window_w, double window_h,
                             double max_w = 0, double max_h = 0);
+// The letterbox of a layout shown in a window of another size: the layout's visible screen
+// (its screen origin and size) scaled to fit the window and centred; the window beyond it
+// shows what lies there up to the screen limit (0: none), black past that.
+Letterbox fit_letterbox(const Letterbox& layout, double content_w, double content_h, double window_w, double window_h,
+                        double max_w = 0, double max_h = 0);
 // The suffix of the largest threshold that `scale` reaches ("" for none).
 std::string choose_image_suffix(const std::vector<ImageSuffix>& table, double scale);
 
@@ -92,6 +97,14 @@ class Engine {
   std::string image_suffix() const { return choose_image_suffix(cfg_.image_suffixes, box_.scale); }
   // Resize the (real or virtual) window; metrics follow.
   void set_window_size(int w, int h);
+  // The window's size changed after the scenes were laid out: the metrics above stay as
+  // they are (the scenes keep their layout), and the whole of it is scaled to fit the new
+  // size and centred. Touches map through the same transform.
+  void resize_window(int w, int h);
+  // How the stage meets a picture of pixel_w x pixel_h: the layout fitted to it.
+  Letterbox display_letterbox(int pixel_w, int pixel_h) const;
+  // A pixel of the window's drawing (its renderer output) in content coordinates.
+  Point window_to_content(double px, double py) const;
   // The largest visible screen in content units (0: no limit); see compute_letterbox.
   void set_screen_limit(double max_w, double max_h);
   double screen_max_w() const { return screen_max_w_; }

@@ -19,6 +19,10 @@ TTF_Font* open_font(const std::string& font, int pixel_size);
 std::vector<std::string> layout_lines(const std::string& font, double size, const std::string& text, double wrap_width);
 // Number of UTF-8 code points (used to estimate text without a font).
 size_t utf8_length(const std::string& s);
+// Firms up the coverage of rendered glyphs (a 32-bit surface whose alpha is coverage), so
+// that thin strokes, which cover no pixel whole, do not wash out: partly covered pixels get
+// more of the text's colour, whole ones and empty ones stay as they are.
+void firm_glyph_coverage(SDL_Surface* surface);
 
 }  // namespace eng::detail
 

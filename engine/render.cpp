@@ -143,6 +143,7 @@ struct TextureCache {
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(s, nullptr, block, &dst);
           }
+          firm_glyph_coverage(block);
           out.tex = SDL_CreateTextureFromSurface(r, block);
           out.w = w;
           out.h = h;
@@ -406,8 +407,7 @@ struct Painter {
 
 void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h) {
   SDL_Renderer* r = cache.r;
-  Letterbox box = compute_letterbox(e.content_width(), e.content_height(), pixel_w, pixel_h, e.screen_max_w(),
-                                    e.screen_max_h());
+  Letterbox box = e.display_letterbox(pixel_w, pixel_h);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -12,12 +12,28 @@
 
 namespace eng {
 
+// What loading a file found.
+enum class FileState {
+  Absent,      // there is no such file
+  Read,        // read and decoded
+  Unreadable,  // it exists, but its bytes could not be read (no permission, an I/O error)
+  NotJson,     // read whole, but it is no JSON text
+};
+struct LoadedFile {
+  FileState state = FileState::Absent;
+  nlohmann::json value;  // when Read
+  std::string error;     // why, when Unreadable or NotJson
+};
+
 // JSON files in the app's data folder.
 class Storage {
  public:
   virtual ~Storage() = default;
   // The decoded file, or nothing when it is absent or unreadable (unreadable is logged).
   virtual std::optional<nlohmann::json> load(const std::string& file_name) = 0;
+  // The file with what was found; a file that cannot be read is told apart from one that
+  // was read and does not parse (both are logged).
+  virtual LoadedFile load_checked(const std::string& file_name) = 0;
   // Whether the file exists at all (readable or not).
   virtual bool exists(const std::string& file_name) = 0;
   // Writes the whole file atomically (temporary file, flush, rename). False on failure,
@@ -26,6 +42,9 @@ class Storage {
   // Raw copy of a file under another name in the same folder (keeping a bad file aside).
   virtual bool copy(const std::string& from, const std::string& to) = 0;
   virtual std::string folder() const = 0;
+  // Removes what interrupted saves of these files left behind (their temporary files).
+  // A save renames only a complete temporary file, so none of them is ever the only copy.
+  virtual void remove_temporaries(const std::vector<std::string>& file_names) {}
 };
 
 // Sound: 32 channels (1-based), of which the first `reserved` are never chosen
@@ -61,6 +80,14 @@ class Notifications {
   // Schedules a notification `offset_s` seconds from now; returns its id.
   virtual long long schedule(double offset_s, const std::string& text, int badge) = 0;
   virtual void cancel_all() = 0;
+  // Cancels every scheduled notification and schedules one at each offset, as one change
+  // (a service that keeps a file writes it once). Returns the new ids.
+  virtual std::vector<long long> reschedule(const std::vector<double>& offsets_s, const std::string& text, int badge) {
+    cancel_all();
+    std::vector<long long> ids;
+    for (double d : offsets_s) ids.push_back(schedule(d, text, badge));
+    return ids;
+  }
   virtual void set_badge(int n) = 0;
   virtual std::vector<ScheduledNotification> scheduled() const = 0;
   // Shows the due ones (the engine calls this now and then while the app runs).
@@ -82,6 +109,8 @@ class Links {
   virtual bool open(const std::string& url) = 0;
   // The store's rate-this-app popup; the desktop opens the app's store page.
   virtual void show_rate_popup(const std::string& store_page_url) = 0;
+  // Looks at links still being opened (the engine calls this now and then while it runs).
+  virtual void poll() {}
 };
 
 struct PlatformInfo {

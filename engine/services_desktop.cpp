@@ -66,6 +66,18 @@ std::string seconds_text(double s) {
   return buf;
 }
 
+// A whole number of the file within lo..hi (0 <= lo <= hi), tested before it is converted
+// (a value beyond the range of long long is stored unsigned).
+bool small_whole(const nlohmann::json& v, long long lo, long long hi) {
+  if (v.is_number_unsigned()) {
+    const unsigned long long u = v.get<unsigned long long>();
+    return u >= static_cast<unsigned long long>(lo) && u <= static_cast<unsigned long long>(hi);
+  }
+  if (!v.is_number_integer()) return false;
+  const long long x = v.get<long long>();
+  return x >= lo && x <= hi;
+}
+
 class DesktopNotifications : public Notifications {
  public:
   DesktopNotifications(std::shared_ptr<Storage> storage, std::string app_name, WallClock clock, ShowNotification show)
@@ -75,25 +87,24 @@ class DesktopNotifications : public Notifications {
   }
 
   long long schedule(double offset_s, const std::string& text, int badge) override {
-    if (!std::isfinite(offset_s)) {
-      log_line("notifications: refused a notification at a non-numeric offset");
-      return 0;
-    }
-    ScheduledNotification n;
-    n.id = next_id_++;
-    n.fire_at = clock_() + offset_s;
-    n.text = text;
-    n.badge = badge;
-    items_.push_back(n);
-    log_line("notifications: scheduled " + std::to_string(n.id) + " in " + seconds_text(offset_s) + " s: " + quoted(text));
-    save_file();
-    return n.id;
+    long long id = add(offset_s, text, badge);
+    if (id) save_file();
+    return id;
   }
 
   void cancel_all() override {
     items_.clear();
     log_line("notifications: cancelled all");
     save_file();
+  }
+
+  std::vector<long long> reschedule(const std::vector<double>& offsets_s, const std::string& text, int badge) override {
+    items_.clear();
+    log_line("notifications: cancelled all");
+    std::vector<long long> ids;
+    for (double d : offsets_s) ids.push_back(add(d, text, badge));
+    save_file();
+    return ids;
   }
 
   void set_badge(int n) override {
@@ -128,6 +139,38 @@ class DesktopNotifications : public Notifications {
   long long next_id_ = 1;
   int badge_ = 0;
 
+  // Ids run from 1 to MAX_ID; a stock of a dozen reminders is renewed a few times a day,
+  // so the range lasts for ages, and then numbering starts again from 1.
+  static constexpr long long MAX_ID = 1LL << 31;
+
+  static bool valid_id(const nlohmann::json& v) { return small_whole(v, 1, MAX_ID); }
+
+  long long take_id() {
+    if (next_id_ < 1 || next_id_ > MAX_ID) next_id_ = 1;
+    for (long long tries = 0; tries <= static_cast<long long>(items_.size()); ++tries) {
+      const long long id = next_id_;
+      next_id_ = id >= MAX_ID ? 1 : id + 1;
+      if (std::none_of(items_.begin(), items_.end(), [id](const auto& n) { return n.id == id; })) return id;
+    }
+    return next_id_;  // not reached: fewer items than ids
+  }
+
+  // Adds one to the list without saving; its id, or 0 when refused.
+  long long add(double offset_s, const std::string& text, int badge) {
+    if (!std::isfinite(offset_s)) {
+      log_line("notifications: refused a notification at a non-numeric offset");
+      return 0;
+    }
+    ScheduledNotification n;
+    n.id = take_id();
+    n.fire_at = clock_() + offset_s;
+    n.text = text;
+    n.badge = badge;
+    items_.push_back(n);
+    log_line("notifications: scheduled " + std::to_string(n.id) + " in " + seconds_text(offset_s) + " s: " + quoted(text));
+    return n.id;
+  }
+
   void load_file() {
     if (!storage_) return;
     auto j = storage_->load(NOTIFICATIONS_FILE);
@@ -136,22 +179,39 @@ class DesktopNotifications : public Notifications {
       log_line(std::string("notifications: ") + NOTIFICATIONS_FILE + " has no list of items; starting empty");
       return;
     }
+    // Every value is checked before it is used in any sum: the file may have been edited.
+    std::vector<size_t> fresh;  // entries whose id is out of range or taken
     for (const auto& it : (*j)["items"]) {
       if (!it.is_object() || !it.contains("id") || !it["id"].is_number_integer() || !it.contains("fire_at") ||
-          !it["fire_at"].is_number() || !it.contains("text") || !it["text"].is_string()) {
+          !it["fire_at"].is_number() || !std::isfinite(it["fire_at"].get<double>()) || !it.contains("text") ||
+          !it["text"].is_string()) {
         log_line(std::string("notifications: skipped a malformed entry of ") + NOTIFICATIONS_FILE);
         continue;
       }
       ScheduledNotification n;
-      n.id = it["id"].get<long long>();
       n.fire_at = it["fire_at"].get<double>();
       n.text = it["text"].get<std::string>();
-      n.badge = it.contains("badge") && it["badge"].is_number_integer() ? it["badge"].get<int>() : 0;
+      const nlohmann::json& b = it.contains("badge") ? it["badge"] : nlohmann::json();
+      n.badge = small_whole(b, 0, 9999) ? b.get<int>() : 0;
+      const bool ok = valid_id(it["id"]);
+      n.id = ok ? it["id"].get<long long>() : 0;
+      if (!ok || std::any_of(items_.begin(), items_.end(), [&](const auto& o) { return o.id == n.id; })) {
+        log_line("notifications: entry id " + it["id"].dump() + " of " + NOTIFICATIONS_FILE +
+                 " is out of range or taken; it gets a fresh one");
+        n.id = 0;
+        fresh.push_back(items_.size());
+      } else {
+        next_id_ = std::max(next_id_, n.id + 1);
+      }
       items_.push_back(n);
-      next_id_ = std::max(next_id_, n.id + 1);
     }
-    if (j->contains("next_id") && (*j)["next_id"].is_number_integer())
-      next_id_ = std::max(next_id_, (*j)["next_id"].get<long long>());
+    if (j->contains("next_id")) {
+      if (valid_id((*j)["next_id"]))
+        next_id_ = std::max(next_id_, (*j)["next_id"].get<long long>());
+      else
+        log_line("notifications: next_id " + (*j)["next_id"].dump() + " of " + NOTIFICATIONS_FILE + " is out of range");
+    }
+    for (size_t k : fresh) items_[k].id = take_id();
   }
 
   void save_file() {
@@ -225,18 +285,41 @@ bool starts_with_nocase(const std::string& s, const char* prefix) {
 
 class DesktopLinks : public Links {
  public:
-  explicit DesktopLinks(Launcher launch) : launch_(std::move(launch)) {
-    if (!launch_) launch_ = launch_program;
+  DesktopLinks(Launcher launch, LinkFailed failed) : launch_(std::move(launch)), failed_(std::move(failed)) {}
+
+  void poll() override {
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      std::optional<int> status = watched_exit(it->first);
+      if (!status) {
+        ++it;
+        continue;
+      }
+      if (*status != 0) {
+        log_line("links: could not open " + it->second + " (xdg-open ended with " + std::to_string(*status) + ")");
+        if (failed_) failed_(it->second);
+      }
+      it = watched_.erase(it);
+    }
   }
 
   bool open(const std::string& url) override {
     if (!is_openable_link(url)) {
       log_line("links: refused to open " + quoted(url) + ": only web and mail links are opened");
+      if (failed_) failed_(url);
       return false;
     }
     log_line("links: opening " + url);
-    if (!launch_({"xdg-open", url})) {
+    bool started = false;
+    if (launch_) {
+      started = launch_({"xdg-open", url});
+    } else {
+      const long long pid = start_watched({"xdg-open", url});
+      started = pid > 0;
+      if (started) watched_.emplace_back(pid, url);
+    }
+    if (!started) {
       log_line("links: could not open " + url);
+      if (failed_) failed_(url);
       return false;
     }
     return true;
@@ -249,6 +332,8 @@ class DesktopLinks : public Links {
 
  private:
   Launcher launch_;
+  LinkFailed failed_;
+  std::vector<std::pair<long long, std::string>> watched_;  // xdg-open still running, and its link
 };
 
 // ---------------------------------------------------------------------------------------
@@ -365,6 +450,7 @@ class LocalAnalytics : public Analytics {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     std::string path = dir_ + "/" + ANALYTICS_FILE;
+    rotate_if_large(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {
@@ -397,32 +483,40 @@ bool is_openable_link(const std::string& url) {
   });
 }
 
-bool launch_program(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+namespace {
+
+// In a forked child: runs the program in a session of its own, or writes why it could not
+// to `report` and ends.
+[[noreturn]] void exec_or_report(std::vector<char*>& argv, int report) {
+  ::setsid();
+  ::execvp(argv[0], argv.data());
+  int e = errno;
+  ssize_t ignored = ::write(report, &e, sizeof e);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// Starts a program (no shell); a close-on-exec pipe tells whether the exec itself worked.
+// Detached, a grandchild runs it, so nobody has to wait for it, and the result is 0;
+// otherwise the child runs it and the result is its process id. -1 when it did not start.
+long long spawn(const std::vector<std::string>& args, bool detached) {
+  if (args.empty()) return -1;
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The grandchild runs the program, so nobody has to wait for it; a close-on-exec pipe
-  // tells whether the exec itself worked.
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
   pid_t child = ::fork();
   if (child < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
-    return false;
+    return -1;
   }
   if (child == 0) {
     ::close(fds[0]);
+    if (!detached) exec_or_report(argv, fds[1]);
     pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      ::setsid();
-      ::execvp(argv[0], argv.data());
-      int e = errno;
-      ssize_t ignored = ::write(fds[1], &e, sizeof e);
-      (void)ignored;
-      ::_exit(127);
-    }
+    if (grandchild == 0) exec_or_report(argv, fds[1]);
     if (grandchild < 0) {
       int e = errno;
       ssize_t ignored = ::write(fds[1], &e, sizeof e);
@@ -431,9 +525,12 @@ bool launch_program(const std::vector<std::string>& args) {
     ::_exit(0);
   }
   ::close(fds[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  auto reap = [child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  };
+  if (detached) reap();
   int err = 0;
   ssize_t n;
   do {
@@ -441,10 +538,27 @@ bool launch_program(const std::vector<std::string>& args) {
   } while (n < 0 && errno == EINTR);
   ::close(fds[0]);
   if (n > 0) {
+    if (!detached) reap();
     log_line("could not start " + args[0] + ": " + std::strerror(err));
-    return false;
+    return -1;
   }
-  return true;
+  return detached ? 0 : static_cast<long long>(child);
+}
+
+}  // namespace
+
+bool launch_program(const std::vector<std::string>& args) { return spawn(args, true) >= 0; }
+
+long long start_watched(const std::vector<std::string>& args) { return spawn(args, false); }
+
+std::optional<int> watched_exit(long long pid) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  if (r == 0) return std::nullopt;
+  if (r < 0) return errno == ECHILD ? std::optional<int>(0) : std::nullopt;  // reaped elsewhere: not ours to judge
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name,
@@ -458,8 +572,11 @@ std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storag
 
 std::shared_ptr<Alerts> make_desktop_alerts() { return std::make_shared<DesktopAlerts>(); }
 
-std::shared_ptr<Links> make_desktop_links(Launcher launch) { return std::make_shared<DesktopLinks>(std::move(launch)); }
-std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(launch_program); }
+std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed) {
+  return std::make_shared<DesktopLinks>(std::move(launch), std::move(failed));
+}
+std::shared_ptr<Links> make_desktop_links(Launcher launch) { return make_desktop_links(std::move(launch), {}); }
+std::shared_ptr<Links> make_desktop_links() { return make_desktop_links(Launcher{}, LinkFailed{}); }
 
 std::shared_ptr<Platform> make_desktop_platform(const PlatformInfo& info) { return std::make_shared<DesktopPlatform>(info); }
 

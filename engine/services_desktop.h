@@ -1,6 +1,7 @@
 #pragma once
 // The desktop implementations of the platform services.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,16 @@ bool is_safe_file_name(const std::string& name);
 // stays whole and the temporary is removed.
 using BeforeRenameHook = std::function<bool(const std::string& temp_path)>;
 std::shared_ptr<Storage> make_file_storage(const std::string& folder, BeforeRenameHook before_rename);
+// Faults a test can make the storage meet, as a broken disk would.
+struct StorageFaults {
+  BeforeRenameHook before_rename;
+  // Asked before a file is read: an errno (EIO, EACCES) makes the read fail with it; 0 reads.
+  std::function<int(const std::string& file_name)> read_error;
+  // Asked before a file's temporary is written: an errno (ENOSPC: the disk is full) makes
+  // the write fail with it; 0 writes.
+  std::function<int(const std::string& file_name)> write_error;
+};
+std::shared_ptr<Storage> make_file_storage(const std::string& folder, StorageFaults faults);
 
 // Shows one notification now; false when the desktop could not show it.
 using ShowNotification = std::function<bool(const std::string& app_name, const std::string& text)>;
@@ -67,6 +78,16 @@ bool launch_program(const std::vector<std::string>& argv);
 // with something after the scheme and no control characters.
 bool is_openable_link(const std::string& url);
 std::shared_ptr<Links> make_desktop_links(Launcher launch);
+// Told of every link that could not be opened (refused, or no program to open it).
+using LinkFailed = std::function<void(const std::string& url)>;
+// With no launcher, xdg-open is started and watched: when it ends in failure (no browser or
+// mail program), `failed` is told at a later poll().
+std::shared_ptr<Links> make_desktop_links(Launcher launch, LinkFailed failed);
+// Starts a program with its arguments in a session of its own, without a shell; its process
+// id, or -1 when it could not be started (logged).
+long long start_watched(const std::vector<std::string>& argv);
+// A watched program's end: nothing while it runs, else its exit status (0: it worked).
+std::optional<int> watched_exit(long long pid);
 
 std::shared_ptr<Analytics> make_local_analytics(const std::string& data_dir, WallClock clock);
 inline constexpr const char* ANALYTICS_FILE = "analytics.log";

@@ -1,5 +1,6 @@
 // JSON files in a folder, saved atomically (temporary file, flush, fsync, rename).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,11 @@ std::string quoted(const std::string& s) {
 // Reads a whole file. Sets `err` to the errno of the failure (ENOENT when absent).
 std::optional<std::string> read_all(const std::string& path, int& err) {
   err = 0;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+    return std::nullopt;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
@@ -62,26 +68,94 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
+// "<digits>" at s[from..] up to the end or to `stop`; the number, or -1.
+long long digits_at(const std::string& s, size_t from, size_t stop) {
+  if (from >= stop || stop - from > 12) return -1;
+  long long v = 0;
+  for (size_t i = from; i < stop; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
+// The process id in a temporary's name: "<name>.tmp-<pid>" or "<name>.bad-<n>.tmp-<pid>"
+// (a copy kept aside); -1 when `entry` is no temporary of `name`.
+long long temporary_pid(const std::string& entry, const std::string& name) {
+  if (entry.compare(0, name.size(), name) != 0) return -1;
+  size_t at = name.size();
+  if (entry.compare(at, 5, ".bad-") == 0) {
+    size_t tmp = entry.find(".tmp-", at + 5);
+    if (tmp == std::string::npos || digits_at(entry, at + 5, tmp) < 0) return -1;
+    at = tmp;
+  }
+  if (entry.compare(at, 5, ".tmp-") != 0) return -1;
+  return digits_at(entry, at + 5, entry.size());
+}
+
+bool process_alive(long long pid) {
+  if (pid <= 0 || pid > 0x7fffffff) return false;
+  if (pid == static_cast<long long>(::getpid())) return false;  // ours: this process saves nothing yet
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 class FileStorage : public Storage {
  public:
-  FileStorage(std::string folder, BeforeRenameHook hook) : folder_(std::move(folder)), hook_(std::move(hook)) {
+  FileStorage(std::string folder, StorageFaults faults) : folder_(std::move(folder)), faults_(std::move(faults)) {
     ensure_folder();
   }
 
   std::optional<nlohmann::json> load(const std::string& name) override {
-    if (!check_name(name, "read")) return std::nullopt;
-    int err = 0;
-    auto text = read_all(path_of(name), err);
+    LoadedFile f = load_checked(name);
+    if (f.state != FileState::Read) return std::nullopt;
+    return std::move(f.value);
+  }
+
+  LoadedFile load_checked(const std::string& name) override {
+    LoadedFile out;
+    if (!check_name(name, "read")) {
+      out.state = FileState::Unreadable;
+      out.error = "not a plain file name";
+      return out;
+    }
+    int err = faults_.read_error ? faults_.read_error(name) : 0;
+    std::optional<std::string> text;
+    if (err == 0) text = read_all(path_of(name), err);
     if (!text) {
-      if (err != ENOENT) log_line("could not read " + name + ": " + errno_text(err));
-      return std::nullopt;
+      if (err == ENOENT) return out;
+      out.state = FileState::Unreadable;
+      out.error = errno_text(err);
+      log_line("could not read " + name + ": " + out.error);
+      return out;
     }
     try {
-      return nlohmann::json::parse(*text);
+      out.value = nlohmann::json::parse(*text);
+      out.state = FileState::Read;
     } catch (const std::exception& e) {
-      log_line("could not read " + name + ": " + e.what());
-      return std::nullopt;
+      out.state = FileState::NotJson;
+      out.error = e.what();
+      log_line("could not read " + name + ": " + out.error);
     }
+    return out;
+  }
+
+  void remove_temporaries(const std::vector<std::string>& names) override {
+    std::error_code ec;
+    std::vector<std::string> gone;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      for (const auto& name : names) {
+        const long long pid = is_safe_file_name(name) ? temporary_pid(entry, name) : -1;
+        // Another copy of the program that is saving right now keeps its temporary.
+        if (pid < 0 || process_alive(pid)) continue;
+        if (::unlink(path_of(entry).c_str()) == 0)
+          gone.push_back(entry);
+        else
+          log_line("could not remove the leftover " + quoted(entry) + ": " + errno_text(errno));
+        break;
+      }
+    }
+    for (const auto& g : gone) log_line("removed the leftover temporary file " + quoted(g));
   }
 
   bool exists(const std::string& name) override {
@@ -105,8 +179,9 @@ class FileStorage : public Storage {
 
   bool copy(const std::string& from, const std::string& to) override {
     if (!check_name(from, "copy") || !check_name(to, "copy")) return false;
-    int err = 0;
-    auto bytes = read_all(path_of(from), err);
+    int err = faults_.read_error ? faults_.read_error(from) : 0;
+    std::optional<std::string> bytes;
+    if (err == 0) bytes = read_all(path_of(from), err);
     if (!bytes) {
       log_line("could not copy " + from + " to " + to + ": " + errno_text(err));
       return false;
@@ -118,7 +193,7 @@ class FileStorage : public Storage {
 
  private:
   std::string folder_;
-  BeforeRenameHook hook_;
+  StorageFaults faults_;
 
   std::string path_of(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -149,6 +224,10 @@ class FileStorage : public Storage {
     const std::string temp = final_path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(errno_text(errno), "");
+    if (int injected = faults_.write_error ? faults_.write_error(name) : 0) {
+      ::close(fd);
+      return fail(errno_text(injected), temp);
+    }
     if (!write_all(fd, bytes)) {
       int e = errno;
       ::close(fd);
@@ -160,10 +239,10 @@ class FileStorage : public Storage {
       return fail(errno_text(e), temp);
     }
     if (::close(fd) != 0) return fail(errno_text(errno), temp);
-    if (hook_) {
+    if (faults_.before_rename) {
       bool go_on = false;
       try {
-        go_on = hook_(temp);
+        go_on = faults_.before_rename(temp);
       } catch (const std::exception& e) {
         return fail(std::string("interrupted: ") + e.what(), temp);
       } catch (...) {
@@ -199,10 +278,16 @@ std::string default_data_dir() {
   return "serenigma-data";
 }
 
-std::shared_ptr<Storage> make_file_storage(const std::string& folder, BeforeRenameHook before_rename) {
-  return std::make_shared<FileStorage>(folder, std::move(before_rename));
+std::shared_ptr<Storage> make_file_storage(const std::string& folder, StorageFaults faults) {
+  return std::make_shared<FileStorage>(folder, std::move(faults));
 }
 
-std::shared_ptr<Storage> make_file_storage(const std::string& folder) { return make_file_storage(folder, {}); }
+std::shared_ptr<Storage> make_file_storage(const std::string& folder, BeforeRenameHook before_rename) {
+  StorageFaults f;
+  f.before_rename = std::move(before_rename);
+  return make_file_storage(folder, std::move(f));
+}
+
+std::shared_ptr<Storage> make_file_storage(const std::string& folder) { return make_file_storage(folder, StorageFaults{}); }
 
 }  // namespace eng

@@ -9,23 +9,46 @@
 namespace eng::testing {
 
 std::optional<nlohmann::json> MemoryStorage::load(const std::string& file_name) {
+  LoadedFile f = load_checked(file_name);
+  if (f.state != FileState::Read) return std::nullopt;
+  return std::move(f.value);
+}
+
+LoadedFile MemoryStorage::load_checked(const std::string& file_name) {
+  LoadedFile out;
   if (!is_safe_file_name(file_name)) {
     log_line("refused to read the file name \"" + file_name + "\": not a plain file name");
-    return std::nullopt;
+    out.state = FileState::Unreadable;
+    out.error = "not a plain file name";
+    return out;
   }
   auto it = files.find(file_name);
-  if (it == files.end()) return std::nullopt;
-  try {
-    return nlohmann::json::parse(it->second);
-  } catch (const std::exception& e) {
-    log_line("could not read " + file_name + ": " + e.what());
-    return std::nullopt;
+  if (it == files.end()) return out;
+  if (unreadable.count(file_name)) {
+    out.state = FileState::Unreadable;
+    out.error = "Input/output error";
+    log_line("could not read " + file_name + ": " + out.error);
+    return out;
   }
+  try {
+    out.value = nlohmann::json::parse(it->second);
+    out.state = FileState::Read;
+  } catch (const std::exception& e) {
+    out.state = FileState::NotJson;
+    out.error = e.what();
+    log_line("could not read " + file_name + ": " + e.what());
+  }
+  return out;
 }
 
 bool MemoryStorage::save(const std::string& file_name, const nlohmann::json& value) {
   if (!is_safe_file_name(file_name)) {
     log_line("refused to save the file name \"" + file_name + "\": not a plain file name");
+    return false;
+  }
+  if (full) {
+    ++failed_saves;
+    log_line("could not save " + file_name + ": No space left on device");
     return false;
   }
   files[file_name] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -39,8 +62,9 @@ bool MemoryStorage::copy(const std::string& from, const std::string& to) {
     return false;
   }
   auto it = files.find(from);
-  if (it == files.end()) {
-    log_line("could not copy " + from + " to " + to + ": No such file or directory");
+  if (it == files.end() || unreadable.count(from) || full) {
+    log_line("could not copy " + from + " to " + to + ": " +
+             (it == files.end() ? "No such file or directory" : full ? "No space left on device" : "Input/output error"));
     return false;
   }
   files[to] = it->second;

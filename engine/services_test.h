@@ -1,5 +1,7 @@
 #pragma once
 // Test doubles of the platform services: they record what is asked of them.
+#include <set>
+
 #include "engine/services.h"
 
 namespace eng::testing {
@@ -8,7 +10,12 @@ class MemoryStorage : public Storage {
  public:
   std::map<std::string, std::string> files;  // raw text by file name
   std::vector<std::string> saves;            // names in order of every save
+  // Faults: files that exist but cannot be read, and a full disk (every save and copy fails).
+  std::set<std::string> unreadable;
+  bool full = false;
+  int failed_saves = 0;
   std::optional<nlohmann::json> load(const std::string& file_name) override;
+  LoadedFile load_checked(const std::string& file_name) override;
   bool exists(const std::string& file_name) override { return files.count(file_name) > 0; }
   bool save(const std::string& file_name, const nlohmann::json& value) override;
   bool copy(const std::string& from, const std::string& to) override;

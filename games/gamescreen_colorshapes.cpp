@@ -21,30 +21,6 @@ double rope_length(int n) { return PATTERNS_CELL * n + 25; }
 GamescreenColorshapes::GamescreenColorshapes() = default;
 GamescreenColorshapes::~GamescreenColorshapes() { release_puzzles(); }
 
-eng::TimerHandle GamescreenColorshapes::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenColorshapes::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenColorshapes::create(const nlohmann::json&) {
   refresh_settings();
   const App& a = app();

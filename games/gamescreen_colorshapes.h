@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/euler.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/colorshapes_rules.h"
 
@@ -73,7 +74,7 @@ struct PatternsPebble {
   double y() const { return group ? group->y : 0; }
 };
 
-class GamescreenColorshapes : public eng::Scene {
+class GamescreenColorshapes : public GameScene {
  public:
   GamescreenColorshapes();
   ~GamescreenColorshapes() override;
@@ -104,8 +105,6 @@ class GamescreenColorshapes : public eng::Scene {
   eng::Group* front() const { return front_.get(); }
   eng::Group* grid_layer() const { return grid_.get(); }
   eng::Group* pebble_layer() const { return loose_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void make_pebble_round(int num_filled);
@@ -118,8 +117,6 @@ class GamescreenColorshapes : public eng::Scene {
   void settle(PatternsPebble& p);
   void drop(PatternsPebble& p);
   void finish(bool passed, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
   void release_puzzles();
 
   int level_ = 1, n_ = 3, num_filled_ = 0;
@@ -131,10 +128,6 @@ class GamescreenColorshapes : public eng::Scene {
   std::vector<PatternsCell> cells_;
   std::vector<PatternsPebble> pebbles_;
   eng::GroupPtr bg_, grid_, loose_, front_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_colorshapes();

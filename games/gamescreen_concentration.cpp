@@ -44,30 +44,6 @@ std::string turn_back_name(int symbol) { return "symbol_r" + std::to_string(symb
 GamescreenConcentration::GamescreenConcentration() = default;
 GamescreenConcentration::~GamescreenConcentration() = default;
 
-eng::TimerHandle GamescreenConcentration::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenConcentration::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenConcentration::create(const nlohmann::json&) {
   refresh_settings();
   auto layer = [this](const char* name) {

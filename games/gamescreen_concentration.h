@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/concentration_rules.h"
 
@@ -68,7 +69,7 @@ struct ConcentrationPetal {
   int rest = 1;         // 1: the next firing of its timer passes without a drift
 };
 
-class GamescreenConcentration : public eng::Scene {
+class GamescreenConcentration : public GameScene {
  public:
   GamescreenConcentration();
   ~GamescreenConcentration() override;
@@ -94,8 +95,6 @@ class GamescreenConcentration : public eng::Scene {
   eng::Group* front() const { return front_.get(); }
   eng::Group* flying_layer() const { return flying_.get(); }
   eng::Group* cards_layer() const { return cards_layer_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_floor_and_table();
@@ -105,8 +104,6 @@ class GamescreenConcentration : public eng::Scene {
   void turn_over(int index, bool up);
   void fly_off(int index);
   void finish(const nlohmann::json& result, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   ConcentrationLevel level_;
   ConcentrationBoard board_;
@@ -118,10 +115,6 @@ class GamescreenConcentration : public eng::Scene {
   bool finished_ = false;
   int num_do_win_ = 0;
   eng::GroupPtr floor_, petals_layer_, table_, shadows_layer_, cards_layer_, flying_, front_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_concentration();

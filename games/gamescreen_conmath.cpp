@@ -100,30 +100,6 @@ double conmath_paren_close_x(const std::pair<int, int>& pair, int n) {
 GamescreenConmath::GamescreenConmath() = default;
 GamescreenConmath::~GamescreenConmath() = default;
 
-eng::TimerHandle GamescreenConmath::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenConmath::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenConmath::create(const nlohmann::json&) {
   refresh_settings();
   App& a = app();

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/numbers_puzzle.h"
 
@@ -114,7 +115,7 @@ struct ConmathTile {
   double y() const { return group ? group->y : 0; }
 };
 
-class GamescreenConmath : public eng::Scene {
+class GamescreenConmath : public GameScene {
  public:
   GamescreenConmath();
   ~GamescreenConmath() override;
@@ -142,8 +143,6 @@ class GamescreenConmath : public eng::Scene {
   int num_passes() const { return num_passes_; }
   int num_do_win() const { return num_do_win_; }
   eng::Group* front() const { return front_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -163,8 +162,6 @@ class GamescreenConmath : public eng::Scene {
   void clear_number_round(double fade_ms, double remove_ms, double next_ms);
   void show_numset_solution(double time_ms);
   void make_inkwell();
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1;
   int round_ = 1;
@@ -184,10 +181,6 @@ class GamescreenConmath : public eng::Scene {
   std::shared_ptr<eng::Text> caption_;
   std::shared_ptr<eng::Sprite> inkwell_, inkwell_shadow_;
   std::vector<std::shared_ptr<eng::Image>> blots_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_conmath();

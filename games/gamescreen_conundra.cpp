@@ -207,32 +207,6 @@ std::vector<std::string> remember_word(eng::Storage& storage, const std::string&
 GamescreenConundra::GamescreenConundra() = default;
 GamescreenConundra::~GamescreenConundra() = default;
 
-eng::TimerHandle GamescreenConundra::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  prune_handles();
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenConundra::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  prune_handles();
-  transitions_.push_back(h);
-  return h;
-}
-
 // A long game of many drags starts thousands of short slides: finished handles are dropped
 // from the lists now and then, so that they stay short. Whatever still runs stays listed.
 void GamescreenConundra::prune_handles() {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/random.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 
 namespace sg {
@@ -163,7 +164,7 @@ struct ConundraRound {
   std::vector<ConundraTile> tiles;
 };
 
-class GamescreenConundra : public eng::Scene {
+class GamescreenConundra : public GameScene {
  public:
   GamescreenConundra();
   ~GamescreenConundra() override;
@@ -190,8 +191,6 @@ class GamescreenConundra : public eng::Scene {
   eng::Group* drag_layer() const { return drag_layer_.get(); }
   eng::Text* caption() const { return caption_.get(); }
   const WhooshState& whoosh() const { return whoosh_; }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void make_word_round(int k);
@@ -205,8 +204,6 @@ class GamescreenConundra : public eng::Scene {
   void solve_current_rack();
   void end_word_round(double delay_ms);
   const std::vector<std::string>& words_of_length(int n);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
   void prune_handles();
 
   int level_ = 1, round_ = 1;
@@ -221,10 +218,6 @@ class GamescreenConundra : public eng::Scene {
   WhooshState whoosh_;
   eng::GroupPtr bg_, rack_layer_, drag_layer_, front_;
   std::shared_ptr<eng::Text> caption_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_conundra();

@@ -113,30 +113,6 @@ CubeSetup cube_setup(int level, Random& rng) {
 GamescreenCube::GamescreenCube() = default;
 GamescreenCube::~GamescreenCube() = default;
 
-eng::TimerHandle GamescreenCube::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenCube::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenCube::create(const nlohmann::json&) {
   refresh_settings();
   back_ = eng::new_group(&view());

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/cube_puzzle.h"
 
@@ -129,7 +130,7 @@ struct CubeTile {
   std::shared_ptr<eng::Sprite> shad;                  // the label's shadow
 };
 
-class GamescreenCube : public eng::Scene {
+class GamescreenCube : public GameScene {
  public:
   GamescreenCube();
   ~GamescreenCube() override;
@@ -154,8 +155,6 @@ class GamescreenCube : public eng::Scene {
   eng::Group* front() const { return front_.get(); }
   eng::Group* squares() const { return rct_group_.get(); }
   eng::Sprite* net_shadow() const { return net_shadow_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -164,8 +163,6 @@ class GamescreenCube : public eng::Scene {
   void play_label(CubeTile& t, bool right);
   // Marks the game ended and calls do_win after the delay.
   void end_game(nlohmann::json result, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   CubeSetup setup_;
   CubeRound round_;
@@ -176,10 +173,6 @@ class GamescreenCube : public eng::Scene {
   std::vector<CubeTile> tiles_;
   eng::GroupPtr back_, bg_, board_, rct_group_, front_;
   std::shared_ptr<eng::Sprite> net_shadow_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_cube();

@@ -200,30 +200,6 @@ void play_sequence(eng::Sprite* sp, const std::string& name) {
 GamescreenLogic::GamescreenLogic() = default;
 GamescreenLogic::~GamescreenLogic() = default;
 
-eng::TimerHandle GamescreenLogic::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenLogic::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenLogic::play(const char* sound) { app().audio().play(sound); }
 
 void GamescreenLogic::create(const nlohmann::json&) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/random.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/scroll_strip.h"
 
@@ -156,7 +157,7 @@ struct LogicSegment {
   int first_round = 0;
 };
 
-class GamescreenLogic : public eng::Scene {
+class GamescreenLogic : public GameScene {
  public:
   GamescreenLogic();
   ~GamescreenLogic() override;
@@ -185,8 +186,6 @@ class GamescreenLogic : public eng::Scene {
   // The free ball of a colour (the palette's), or null.
   LogicBall* free_ball(const std::string& colour);
   eng::Group* front() const { return front_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
   // Content point of slot s (0-based) of the current segment once it has slid in.
   eng::Point slot_point(int s);
 
@@ -216,8 +215,6 @@ class GamescreenLogic : public eng::Scene {
   void show_coins(LogicSegment& seg, int matches, int exact);
   void finish_win();
   void bounce_balls();
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
   void play(const char* sound);
 
   int level_ = 1;
@@ -233,10 +230,6 @@ class GamescreenLogic : public eng::Scene {
   eng::GroupPtr bg_, board_layer_, ball_shadow_layer_, ball_layer_, front_;
   eng::GroupPtr board_segments_, board_ball_shadows_, board_balls_;  // inside the board
   std::unique_ptr<ScrollStrip> board_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_logic();

@@ -138,27 +138,7 @@ eng::TimerHandle GamescreenMemory2::after(double ms, std::function<void()> fn) {
 }
 
 eng::TimerHandle GamescreenMemory2::after_any(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenMemory2::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
+  return GameScene::after(ms, std::move(fn));
 }
 
 Memory2Tile* GamescreenMemory2::tile(int n) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/random.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/lock_set.h"
 
@@ -128,7 +129,7 @@ struct Memory2Tile {
   std::shared_ptr<eng::Rect> hit;
 };
 
-class GamescreenMemory2 : public eng::Scene {
+class GamescreenMemory2 : public GameScene {
  public:
   GamescreenMemory2();
   ~GamescreenMemory2() override;
@@ -160,8 +161,6 @@ class GamescreenMemory2 : public eng::Scene {
   eng::Group* front() const { return front_.get(); }
   eng::Group* show_pattern_button() const { return button_.get(); }
   eng::Text* puzzle_num() const { return caption_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -184,7 +183,6 @@ class GamescreenMemory2 : public eng::Scene {
   eng::TimerHandle after(double ms, std::function<void()> fn);
   // A timer that may act in a later round (the start of the next round, the result box).
   eng::TimerHandle after_any(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 3, N_ = 3;
   std::vector<int> len_patterns_;
@@ -206,10 +204,6 @@ class GamescreenMemory2 : public eng::Scene {
   eng::TransitionHandle button_fade_;
   // The showing's pending steps (a pass cancels them).
   std::vector<eng::TimerHandle> showing_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_memory2();

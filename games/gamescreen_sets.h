@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/scroll_strip.h"
 #include "games/sets_deal.h"
@@ -45,7 +46,7 @@ inline constexpr const char* SETS_SUCCESS = "sound/success_xylo.mp3";
 
 // Frame layouts of the sheets, in the plain files' pixels.
 constexpr int SETS_ICON_LARGE_PX = 40, SETS_ICON_SMALL_PX = 16;  // 27 square frames, 6 across, 5 down
-constexpr int SETS_SHADOW_FRAME_W = 60, SETS_SHADOW_FRAME_H = 84;  // 20 frames, 5 across, 4 down
+constexpr int SETS_SHADOW_FRAME_W = 50, SETS_SHADOW_FRAME_H = 70;  // the memory game's sheet: 20 frames, 5 x 4
 constexpr int SETS_DIGIT_W = 16, SETS_DIGIT_H = 20;                 // 20 frames, 10 across, 2 down
 
 // ---- layout and faces (no engine objects) ----
@@ -135,7 +136,7 @@ struct SetsCardObj {
   eng::GroupPtr symbols;
 };
 
-class GamescreenSets : public eng::Scene {
+class GamescreenSets : public GameScene {
  public:
   GamescreenSets();
   ~GamescreenSets() override;
@@ -166,8 +167,6 @@ class GamescreenSets : public eng::Scene {
   eng::Group* message_box() const { return message_.get(); }
   eng::Group* small_message_box() const { return small_message_.get(); }
   eng::Group* front() const { return front_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -184,8 +183,6 @@ class GamescreenSets : public eng::Scene {
   void show_small_message(const std::string& text);
   void show_in(eng::Group& box, eng::Text& text, const std::string& s, double in_ms, double out_ms);
   void finish_sets(bool pass, double delay_ms = SETS_FINISH_MS);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1, rows_ = 2, columns_ = 2, target_ = 0, found_count_ = 0;
   bool has_deal_ = false;
@@ -200,10 +197,6 @@ class GamescreenSets : public eng::Scene {
   eng::GroupPtr bg_, column_layer_, shadows_, cards_layer_, front_;
   eng::GroupPtr message_, small_message_;
   std::shared_ptr<eng::Text> caption_, message_text_, small_text_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_sets();

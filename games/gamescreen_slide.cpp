@@ -108,30 +108,6 @@ std::vector<eng::Point> slide_ball_points(const std::vector<data::Cell>& cells, 
 GamescreenSlide::GamescreenSlide() = default;
 GamescreenSlide::~GamescreenSlide() = default;
 
-eng::TimerHandle GamescreenSlide::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenSlide::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 int GamescreenSlide::block_at(int x, int y) const {
   auto it = block_index_.find(data::cell_key(x, y));
   return it == block_index_.end() ? -1 : it->second;

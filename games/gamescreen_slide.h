@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/slide.h"
+#include "app/game_scene.h"
 #include "engine/engine.h"
 #include "games/lock_set.h"
 
@@ -91,7 +92,7 @@ struct SlideBlockObj {
   double sh_x = SLIDE_PITCH_X / 33, sh_y = SLIDE_PITCH_Y / 33;
 };
 
-class GamescreenSlide : public eng::Scene {
+class GamescreenSlide : public GameScene {
  public:
   GamescreenSlide();
   ~GamescreenSlide() override;
@@ -130,8 +131,6 @@ class GamescreenSlide : public eng::Scene {
   eng::Sprite* undo_button() const { return undo_btn_.get(); }
   eng::Sprite* reset_button() const { return reset_btn_.get(); }
   eng::Group* front() const { return front_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
   // A block's move, as a tap makes it (not forced) or the game makes it (forced).
   void move_block(int index, bool forced, double ms = SLIDE_MOVE_MS);
@@ -156,8 +155,6 @@ class GamescreenSlide : public eng::Scene {
   void roll_ball();
   void roll_to(size_t i);
   void replay_step(data::Cell gap, int k, double ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1;
   SlideTuple tuple_;
@@ -189,10 +186,6 @@ class GamescreenSlide : public eng::Scene {
   std::shared_ptr<eng::Sprite> ball_sprite_, ball_shadow_, wroll_, wroll_sh_;
   std::shared_ptr<eng::Sprite> moves_txt_, moves_txt1_, moves_txt2_;
   std::shared_ptr<eng::Sprite> undo_btn_, undo_sh_, reset_btn_, reset_sh_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_slide();

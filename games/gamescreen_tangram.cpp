@@ -151,6 +151,102 @@ void spread_boxes(std::vector<TangramBox>& boxes, double s) {
   }
 }
 
+namespace {
+
+constexpr double OVERLAP_EPS = 1e-9;
+
+bool boxes_cross(const TangramBox& a, const TangramBox& b, double s) {
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return false;
+  return a.left(s) < b.right(s) - OVERLAP_EPS && b.left(s) < a.right(s) - OVERLAP_EPS &&
+         a.top(s) < b.bottom(s) - OVERLAP_EPS && b.top(s) < a.bottom(s) - OVERLAP_EPS;
+}
+
+bool crosses_any(const std::vector<TangramBox>& boxes, size_t k, const TangramBox& at, double s) {
+  for (size_t o = 0; o < boxes.size(); ++o)
+    if (o != k && boxes_cross(at, boxes[o], s)) return true;
+  return false;
+}
+
+bool inside_content(const TangramBox& b, double s) {
+  return b.left(s) >= -OVERLAP_EPS && b.top(s) >= -OVERLAP_EPS && b.right(s) <= DW + OVERLAP_EPS &&
+         b.bottom(s) <= DH + OVERLAP_EPS;
+}
+
+// The nearest place for box k that is inside the content area and overlaps no other box.
+// The nearest such place has each coordinate either unchanged or against an edge of another
+// box or of the content area, so those are the places tried.
+std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k, double s) {
+  const TangramBox& b = boxes[k];
+  std::vector<double> xs = {b.x, s / 2, DW - b.w + s / 2}, ys = {b.y, s / 2, DH - b.h + s / 2};
+  for (size_t o = 0; o < boxes.size(); ++o) {
+    if (o == k || boxes[o].w <= 0 || boxes[o].h <= 0) continue;
+    xs.push_back(boxes[o].right(s) + s / 2);
+    xs.push_back(boxes[o].left(s) - b.w + s / 2);
+    ys.push_back(boxes[o].bottom(s) + s / 2);
+    ys.push_back(boxes[o].top(s) - b.h + s / 2);
+  }
+  std::optional<TangramBox> best;
+  double best_d = 0;
+  for (double x : xs)
+    for (double y : ys) {
+      TangramBox at{x, y, b.w, b.h};
+      const double d = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+      if (best && d >= best_d) continue;
+      if (!inside_content(at, s) || crosses_any(boxes, k, at, s)) continue;
+      best = at;
+      best_d = d;
+    }
+  return best;
+}
+
+}  // namespace
+
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s) {
+  // A box that cannot move gets another chance once the others have moved.
+  for (size_t round = 0; round < boxes.size(); ++round) {
+    bool any = false;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      if (!crosses_any(boxes, k, boxes[k], s)) continue;
+      any = true;
+      if (auto to = nearest_free_place(boxes, k, s)) boxes[k] = *to;
+    }
+    if (!any) return;
+  }
+  for (size_t k = 0; k < boxes.size(); ++k)
+    if (crosses_any(boxes, k, boxes[k], s)) {
+      eng::log_line("Shapes: no free place on the tray for piece " + std::to_string(k + 1));
+      return;
+    }
+}
+
+std::vector<TangramBox> tray_boxes(const PieceSet& ordered, int rows, int cols, double s) {
+  const int n = static_cast<int>(ordered.size());
+  const std::vector<eng::Point> slots = tray_slots(n, rows, cols, s);
+  std::vector<TangramBox> boxes;
+  for (int k = 0; k < n; ++k) {
+    const Piece& piece = ordered[static_cast<size_t>(k)];
+    if (piece.empty() || slots.empty()) {
+      boxes.push_back({});
+      continue;
+    }
+    int minr = piece[0][0], maxr = minr, minc = piece[0][1], maxc = minc;
+    for (const Cell& c : piece) {
+      minr = std::min(minr, c[0]);
+      maxr = std::max(maxr, c[0]);
+      minc = std::min(minc, c[1]);
+      maxc = std::max(maxc, c[1]);
+    }
+    const double w = s * (maxc - minc + 1), h = s * (maxr - minr + 1);
+    const eng::Point slot = slots[static_cast<size_t>(k % static_cast<int>(slots.size()))];
+    TangramBox b{slot.x - w / 2 + s / 2, slot.y - h / 2 + s / 2, w, h};
+    hold_in_content(b, s);
+    boxes.push_back(b);
+  }
+  spread_boxes(boxes, s);
+  part_overlapping_boxes(boxes, s);
+  return boxes;
+}
+
 std::optional<size_t> snap_cell(const std::vector<TangramCell>& cells, const TangramBounds& b,
                                 const TangramBox& box, double s) {
   const double h = s / 2;
@@ -170,30 +266,6 @@ bool board_filled(const std::vector<TangramCell>& cells) {
 
 GamescreenTangram::GamescreenTangram() = default;
 GamescreenTangram::~GamescreenTangram() = default;
-
-eng::TimerHandle GamescreenTangram::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenTangram::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
 
 void GamescreenTangram::create(const nlohmann::json&) {
   refresh_settings();
@@ -340,8 +412,6 @@ void GamescreenTangram::lay_out_pieces(int num_fixed) {
   const int n = static_cast<int>(order.size());
   pieces_.clear();
   pieces_.resize(order.size());
-  const std::vector<eng::Point> slots = tray_slots(n, rows_, cols_);
-  std::vector<TangramBox> boxes;
   for (int k = 1; k <= n; ++k) {
     TangramPiece& p = pieces_[static_cast<size_t>(k - 1)];
     p.num = k;
@@ -349,16 +419,11 @@ void GamescreenTangram::lay_out_pieces(int num_fixed) {
       eng::log_line("Shapes: an empty piece in the piece set");
       p.group = eng::new_group(pieces_layer_.get());
       p.shadow = eng::new_group(shadows_layer_.get());
-      boxes.push_back({});
       continue;
     }
     build_piece(p, order[static_cast<size_t>(k - 1)]);
-    const eng::Point slot = slots[static_cast<size_t>((k - 1) % static_cast<int>(slots.size()))];
-    TangramBox b{slot.x - p._width / 2 + TANGRAM_S / 2, slot.y - p._height / 2 + TANGRAM_S / 2, p._width, p._height};
-    hold_in_content(b);
-    boxes.push_back(b);
   }
-  spread_boxes(boxes);
+  const std::vector<TangramBox> boxes = tray_boxes(order, rows_, cols_);
   for (size_t k = 0; k < pieces_.size(); ++k) {
     pieces_[k].group->x = boxes[k].x;
     pieces_[k].group->y = boxes[k].y;
@@ -426,15 +491,9 @@ bool GamescreenTangram::drag_piece(int index, eng::TouchEvent& ev) {
     p.group->to_front();
     for (TangramCell& c : cells_) std::erase(c.filled, p.num);
   } else if (p.isFocus && ev.phase == "moved") {
-    eng::Engine& e = engine();
-    const double left = e.screen_origin_x(), top = e.screen_origin_y();
-    double x = p.markx + (ev.x - ev.xStart), y = p.marky + (ev.y - ev.yStart);
-    x = std::max(x, left + s / 2);
-    x = std::min(x, left + e.actual_content_width() - p._width + s / 2);
-    y = std::max(y, top + s / 2);
-    y = std::min(y, top + e.actual_content_height() - p._height + s / 2);
-    p.group->x = x;
-    p.group->y = y;
+    const eng::Point at = hold_on_screen(p.markx + (ev.x - ev.xStart), p.marky + (ev.y - ev.yStart), p._width, p._height, s);
+    p.group->x = at.x;
+    p.group->y = at.y;
     place_shadow(p);
   } else if (p.isFocus && ev.phase == "ended") {
     p.isFocus = false;
@@ -467,47 +526,16 @@ void GamescreenTangram::check_board_filled() {
   if (lock_ || !board_filled(cells_)) return;
   lock_ = true;
   flash();
-  finish(false, TANGRAM_WIN_DELAY_MS);
+  finish(TANGRAM_GAME, *front_, false, TANGRAM_WIN_DELAY_MS);
 }
 
 void GamescreenTangram::flash() {
-  app().audio().play(TANGRAM_SUCCESS, QUIET5_CHANNEL);
-  Random& rng = app().random();
-  for (TangramPiece& p : pieces_) {
-    const double wait = rng.integer(1, TANGRAM_FLASH_MAX_WAIT_MS);
-    std::vector<std::weak_ptr<eng::Rect>> squares;
-    for (const TangramSegment& seg : p.segments) squares.push_back(seg.flash);
-    after(wait, [this, squares] {
-      for (const auto& w : squares) {
-        auto sq = w.lock();
-        if (!sq) continue;
-        eng::Tween up;
-        up.alpha = 1;
-        up.time = TANGRAM_FLASH_FADE_MS;
-        std::weak_ptr<eng::Rect> ws = sq;
-        up.on_complete = [this, ws] {
-          if (auto q = ws.lock()) {
-            eng::Tween down;
-            down.alpha = 0;
-            down.time = TANGRAM_FLASH_FADE_MS;
-            to(q, down);
-          }
-        };
-        to(sq, up);
-      }
-    });
+  std::vector<std::vector<std::weak_ptr<eng::Rect>>> squares;
+  for (const TangramPiece& p : pieces_) {
+    squares.emplace_back();
+    for (const TangramSegment& seg : p.segments) squares.back().push_back(seg.flash);
   }
-}
-
-void GamescreenTangram::finish(bool passed, double delay_ms) {
-  if (finished_) return;
-  finished_ = true;
-  nlohmann::json result{{"gamename", TANGRAM_GAME}};
-  if (passed) result["pass"] = true;
-  after(delay_ms, [this, result] {
-    ++num_do_win_;
-    do_win(*front_, result);
-  });
+  PieceScene::flash(squares);
 }
 
 bool GamescreenTangram::pass() {
@@ -529,7 +557,7 @@ bool GamescreenTangram::pass() {
     to(p.shadow, sy);
   }
   after(TANGRAM_PASS_FLASH_MS, [this] { flash(); });
-  finish(true, TANGRAM_PASS_WIN_MS);
+  finish(TANGRAM_GAME, *front_, true, TANGRAM_PASS_WIN_MS);
   return true;
 }
 

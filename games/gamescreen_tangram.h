@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/piece_scene.h"
 #include "engine/engine.h"
 #include "games/pieces.h"
 
@@ -91,6 +92,16 @@ void hold_in_content(TangramBox& box, double s = TANGRAM_S);
 // back where it was; each box is then held in the content area.
 void spread_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
 
+// Moves apart the boxes that still overlap after spreading (touching is allowed): each box
+// that overlaps another goes to the nearest place, inside the content area, where it
+// overlaps none. Boxes of no size are left alone.
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
+
+// Where the pieces of a set (tallest first) lie at the start: each box centred on its tray
+// slot and held in the content area, then spread, and then parted where two still overlap.
+// An empty piece gets a box of no size.
+std::vector<TangramBox> tray_boxes(const PieceSet& ordered, int rows, int cols, double s = TANGRAM_S);
+
 // The index (0-based) of the first cell, in row-major order, that takes a piece dropped
 // with its box at (x, y): the box inside the frame widened by half a cell, and its top-left
 // cell within half a cell of that cell's centre. Nothing when no cell takes it.
@@ -128,7 +139,7 @@ struct TangramPiece {
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 
-class GamescreenTangram : public eng::Scene {
+class GamescreenTangram : public PieceScene {
  public:
   GamescreenTangram();
   ~GamescreenTangram() override;
@@ -146,7 +157,7 @@ class GamescreenTangram : public eng::Scene {
   int min_size() const { return min_size_; }
   int num_fixed() const { return num_fixed_; }
   bool is_locked() const { return lock_; }
-  int num_wins() const { return num_do_win_; }
+  int num_wins() const { return num_do_win(); }
   const std::vector<TangramCell>& cells() const { return cells_; }
   const TangramBounds& bounds() const { return bounds_; }
   std::vector<TangramPiece>& pieces() { return pieces_; }
@@ -155,8 +166,6 @@ class GamescreenTangram : public eng::Scene {
   eng::Group* pieces_layer() const { return pieces_layer_.get(); }
   eng::Sprite* crane() const { return crane_.get(); }
   eng::Sprite* crane_shadow() const { return crane_shadow_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void build_background();
@@ -170,24 +179,15 @@ class GamescreenTangram : public eng::Scene {
   void release_piece(TangramPiece& p);
   void check_board_filled();
   void flash();
-  void finish(bool passed, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1, rows_ = 3, cols_ = 3, num_fixed_ = 0, min_size_ = 4;
   bool lock_ = false;
-  bool finished_ = false;  // do_win is scheduled or done
-  int num_do_win_ = 0;
   std::vector<TangramCell> cells_;
   TangramBounds bounds_;
   PieceSet piece_set_;
   std::vector<TangramPiece> pieces_;
   eng::GroupPtr bg_, frame_, shadows_layer_, pieces_layer_, front_;
   std::shared_ptr<eng::Sprite> crane_, crane_shadow_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_tangram();

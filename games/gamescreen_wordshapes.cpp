@@ -141,30 +141,6 @@ std::vector<std::string> draw_row_words(const std::vector<std::string>& list, in
 GamescreenWordshapes::GamescreenWordshapes() = default;
 GamescreenWordshapes::~GamescreenWordshapes() = default;
 
-eng::TimerHandle GamescreenWordshapes::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<int> life = life_;
-  auto h = engine().after(
-      ms,
-      [life, fn = std::move(fn)] {
-        if (!life.expired()) fn();
-      },
-      1, view_ptr());
-  timers_.push_back(h);
-  return h;
-}
-
-eng::TransitionHandle GamescreenWordshapes::to(const eng::ObjPtr& obj, eng::Tween tw) {
-  if (tw.on_complete) {
-    std::weak_ptr<int> life = life_;
-    tw.on_complete = [life, fn = std::move(tw.on_complete)] {
-      if (!life.expired()) fn();
-    };
-  }
-  auto h = engine().to(obj, std::move(tw));
-  transitions_.push_back(h);
-  return h;
-}
-
 void GamescreenWordshapes::create(const nlohmann::json&) {
   refresh_settings();
   App& a = app();
@@ -424,7 +400,7 @@ bool GamescreenWordshapes::drag_piece(int index, eng::TouchEvent& ev) {
   WordshapesPiece& p = pieces_[static_cast<size_t>(index)];
   const double s = s_;
   if (ev.phase == "began") {
-    if (lock_ || finished_) return true;
+    if (lock_ || finished()) return true;
     p.markx = p.group->x;
     p.marky = p.group->y;
     p.isFocus = true;
@@ -433,15 +409,9 @@ bool GamescreenWordshapes::drag_piece(int index, eng::TouchEvent& ev) {
     p.group->to_front();
     for (TangramCell& c : cells_) std::erase(c.filled, p.num);
   } else if (p.isFocus && ev.phase == "moved") {
-    eng::Engine& e = engine();
-    const double left = e.screen_origin_x(), top = e.screen_origin_y();
-    double x = p.markx + (ev.x - ev.xStart), y = p.marky + (ev.y - ev.yStart);
-    x = std::max(x, left + s / 2);
-    x = std::min(x, left + e.actual_content_width() - p._width + s / 2);
-    y = std::max(y, top + s / 2);
-    y = std::min(y, top + e.actual_content_height() - p._height + s / 2);
-    p.group->x = x;
-    p.group->y = y;
+    const eng::Point at = hold_on_screen(p.markx + (ev.x - ev.xStart), p.marky + (ev.y - ev.yStart), p._width, p._height, s);
+    p.group->x = at.x;
+    p.group->y = at.y;
     place_shadow(p);
   } else if (p.isFocus && ev.phase == "ended") {
     p.isFocus = false;
@@ -455,7 +425,7 @@ bool GamescreenWordshapes::drag_piece(int index, eng::TouchEvent& ev) {
 }
 
 void GamescreenWordshapes::release_piece(WordshapesPiece& p) {
-  if (lock_ || finished_) return;
+  if (lock_ || finished()) return;
   if (auto k = snap_cell(cells_, bounds_, p.box(), s_)) {
     const TangramCell& cell = cells_[*k];
     p.group->x = cell.x;
@@ -473,56 +443,25 @@ void GamescreenWordshapes::release_piece(WordshapesPiece& p) {
 }
 
 void GamescreenWordshapes::check_pieces_placed() {
-  if (lock_ || finished_ || !board_filled(cells_)) return;
+  if (lock_ || finished() || !board_filled(cells_)) return;
   for (const WordshapesPiece& p : pieces_)
     if (!p.cells.empty() && !p.correct_position) return;
   lock_ = true;
   flash();
-  finish(false, WORDSHAPES_WIN_DELAY_MS);
+  finish(WORDSHAPES_GAME, *front_, false, WORDSHAPES_WIN_DELAY_MS);
 }
 
 void GamescreenWordshapes::flash() {
-  app().audio().play(TANGRAM_SUCCESS, QUIET5_CHANNEL);
-  Random& rng = app().random();
-  for (WordshapesPiece& p : pieces_) {
-    const double wait = rng.integer(1, TANGRAM_FLASH_MAX_WAIT_MS);
-    std::vector<std::weak_ptr<eng::Rect>> squares;
-    for (const WordshapesSegment& seg : p.segments) squares.push_back(seg.flash);
-    after(wait, [this, squares] {
-      for (const auto& w : squares) {
-        auto sq = w.lock();
-        if (!sq) continue;
-        eng::Tween up;
-        up.alpha = 1;
-        up.time = TANGRAM_FLASH_FADE_MS;
-        std::weak_ptr<eng::Rect> ws = sq;
-        up.on_complete = [this, ws] {
-          if (auto q = ws.lock()) {
-            eng::Tween down;
-            down.alpha = 0;
-            down.time = TANGRAM_FLASH_FADE_MS;
-            to(q, down);
-          }
-        };
-        to(sq, up);
-      }
-    });
+  std::vector<std::vector<std::weak_ptr<eng::Rect>>> squares;
+  for (const WordshapesPiece& p : pieces_) {
+    squares.emplace_back();
+    for (const WordshapesSegment& seg : p.segments) squares.back().push_back(seg.flash);
   }
-}
-
-void GamescreenWordshapes::finish(bool passed, double delay_ms) {
-  if (finished_) return;
-  finished_ = true;
-  nlohmann::json result{{"gamename", WORDSHAPES_GAME}};
-  if (passed) result["pass"] = true;
-  after(delay_ms, [this, result] {
-    ++num_do_win_;
-    do_win(*front_, result);
-  });
+  PieceScene::flash(squares);
 }
 
 bool GamescreenWordshapes::pass() {
-  if (lock_ || finished_) return true;
+  if (lock_ || finished()) return true;
   lock_ = true;
   // A piece held by the finger lets go first: the glide owns it from now on.
   for (WordshapesPiece& p : pieces_) {
@@ -541,7 +480,7 @@ bool GamescreenWordshapes::pass() {
     to(p.shadow, sh);
   }
   after(WORDSHAPES_PASS_FLASH_MS, [this] { flash(); });
-  finish(true, WORDSHAPES_PASS_WIN_MS);
+  finish(WORDSHAPES_GAME, *front_, true, WORDSHAPES_PASS_WIN_MS);
   return true;
 }
 

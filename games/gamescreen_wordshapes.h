@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/piece_scene.h"
 #include "engine/engine.h"
 #include "games/gamescreen_tangram.h"
 #include "games/pieces.h"
@@ -105,7 +106,7 @@ struct WordshapesPiece {
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 
-class GamescreenWordshapes : public eng::Scene {
+class GamescreenWordshapes : public PieceScene {
  public:
   GamescreenWordshapes();
   ~GamescreenWordshapes() override;
@@ -124,7 +125,6 @@ class GamescreenWordshapes : public eng::Scene {
   int letter_size() const { return letter_size_; }
   int min_size() const { return min_size_; }
   bool is_locked() const { return lock_; }
-  int num_do_win() const { return num_do_win_; }
   const std::vector<std::string>& words() const { return words_; }
   const std::vector<TangramCell>& cells() const { return cells_; }
   const TangramBounds& bounds() const { return bounds_; }
@@ -132,8 +132,6 @@ class GamescreenWordshapes : public eng::Scene {
   const PieceSet& piece_set() const { return piece_set_; }
   eng::Group* front() const { return front_.get(); }
   eng::Group* leaves() const { return leaves_.get(); }
-  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
-  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 
  private:
   void make_gameboard(int rows, int cols, int min_size);
@@ -149,15 +147,10 @@ class GamescreenWordshapes : public eng::Scene {
   void release_piece(WordshapesPiece& p);
   void check_pieces_placed();
   void flash();
-  void finish(bool passed, double delay_ms);
-  eng::TimerHandle after(double ms, std::function<void()> fn);
-  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
 
   int level_ = 1, rows_ = 4, cols_ = 5, min_size_ = 4, letter_size_ = 18;
   double s_ = 30;
   bool lock_ = false;
-  bool finished_ = false;  // do_win is scheduled or done
-  int num_do_win_ = 0;
   std::vector<std::string> words_;
   std::vector<TangramCell> cells_;
   std::vector<char> letters_;  // by cell, row-major
@@ -165,10 +158,6 @@ class GamescreenWordshapes : public eng::Scene {
   PieceSet piece_set_;
   std::vector<WordshapesPiece> pieces_;
   eng::GroupPtr bg_, board_, leaves_, shadows_layer_, pieces_layer_, front_;
-  std::vector<eng::TimerHandle> timers_;
-  std::vector<eng::TransitionHandle> transitions_;
-  // Callbacks hold this weakly: they do nothing once the scene is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 std::unique_ptr<eng::Scene> make_gamescreen_wordshapes();

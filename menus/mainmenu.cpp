@@ -323,9 +323,16 @@ void MainMenu::show_start_prompts(bool may_open) {
   const nlohmann::json general = load_general(a.storage());
   const int num_plays = general.value("num_plays", 0);
   const bool rated = general.value("rated", false);
+  const StartPrompt prompt = start_prompt(a.G.sgSEEN_MAINMENU, num_plays, rated);
   // A step aimed at a showing that has ended opens nothing over the scene that followed.
-  if (may_open && shown_) {
-    switch (start_prompt(a.G.sgSEEN_MAINMENU, num_plays, rated)) {
+  // A prompt held back so is not counted as shown: it comes at a later showing.
+  if (!may_open || !shown_) {
+    if (prompt != StartPrompt::None) {
+      eng::log_line("mainmenu: a start-up prompt is held back for a later showing");
+      return;
+    }
+  } else {
+    switch (prompt) {
       case StartPrompt::Rate: show_rate_modal(a); break;
       case StartPrompt::Help: open_help(); break;
       case StartPrompt::None: break;

@@ -192,25 +192,37 @@ double slider_volume(std::optional<double> v) {
   return *v;
 }
 
+double time_picker_shift(double screen_left, double screen_width) {
+  const double left = PICKER_BOX_RIGHT - PICKER_BOX_W;
+  double dx = std::max(0.0, screen_left - left);
+  // A screen narrower than the box (none is) keeps its left edge in view.
+  const double right = screen_left + screen_width;
+  if (PICKER_BOX_RIGHT + dx > right) dx = std::max(screen_left - left, right - PICKER_BOX_RIGHT);
+  return dx;
+}
+
 // ---- the panel ----
 
 SettingsPanel& settings_panel() { return g_panel; }
 
+// A volume that could not be saved is not applied either: the channels keep the stored one.
 void on_music_slider(std::optional<double> v) {
   const double vol = slider_volume(v);
   if (vol == 0) send_event("options", "music", "off");
   App& a = app();
-  update_general(a.storage(), [&](json& g) { g["music_volume"] = volume_json(vol); });
-  if (auto& audio = a.services().audio) audio->set_volume(MUSIC_CHANNEL, channel_volume(MUSIC_CHANNEL, 0, vol));
+  const bool kept = update_general(a.storage(), [&](json& g) { g["music_volume"] = volume_json(vol); });
+  const double applied = kept ? vol : load_general(a.storage())["music_volume"].get<double>();
+  if (auto& audio = a.services().audio) audio->set_volume(MUSIC_CHANNEL, channel_volume(MUSIC_CHANNEL, 0, applied));
 }
 
 void on_sound_slider(std::optional<double> v) {
   const double vol = slider_volume(v);
   if (vol == 0) send_event("options", "sound", "off");
   App& a = app();
-  update_general(a.storage(), [&](json& g) { g["sound_volume"] = volume_json(vol); });
+  const bool kept = update_general(a.storage(), [&](json& g) { g["sound_volume"] = volume_json(vol); });
+  const double applied = kept ? vol : load_general(a.storage())["sound_volume"].get<double>();
   if (auto& audio = a.services().audio)
-    for (int ch = SFX_CHANNEL; ch <= NUM_AUDIO_CHANNELS; ++ch) audio->set_volume(ch, channel_volume(ch, vol, 0));
+    for (int ch = SFX_CHANNEL; ch <= NUM_AUDIO_CHANNELS; ++ch) audio->set_volume(ch, channel_volume(ch, applied, 0));
 }
 
 void toggle_reminder() {
@@ -429,6 +441,45 @@ void make_settings_panel(eng::Group& front) {
   g_panel.settings_front = panel;
 }
 
+namespace {
+
+// A switch shown at rest on the stored side (no flip is played).
+void show_switch(const std::weak_ptr<eng::Group>& weak, bool yes) {
+  auto tile = weak.lock();
+  if (!tile || status_of(*tile) == yes) return;
+  for (const auto& child : tile->children()) {
+    if (child->kind != eng::Kind::Sprite) continue;
+    auto& sp = static_cast<eng::Sprite&>(*child);
+    sp.set_sequence("flip_f");
+    sp.set_frame(yes ? 10 : 1);
+  }
+  tile->props["status"] = yes;
+}
+
+}  // namespace
+
+void sync_settings_panel() {
+  App& a = app();
+  const json general = load_general(a.storage());
+  if (auto m = g_panel.music_slider.lock()) m->set_value(general["music_volume"].get<double>());
+  if (auto so = g_panel.sound_slider.lock()) so->set_value(general["sound_volume"].get<double>());
+  show_switch(g_panel.rate_switch, general["rated"].get<bool>());
+  show_switch(g_panel.confirm_switch, general["confirm_pass"].get<bool>());
+  if (g_panel.reminder_switch.lock()) {
+    const json notif = load_notifications(a.storage());
+    const bool on = notif["notifications"].get<bool>();
+    show_switch(g_panel.reminder_switch, on);
+    const std::optional<json> raw = a.storage().load(NOTIFICATIONS_FILE);
+    std::optional<int> hour;
+    if (raw && raw->is_object() && raw->contains("notifications_hour")) hour = notif["notifications_hour"].get<int>();
+    if (auto text = g_panel.timetxt_text.lock()) text->set_text(format_time_12h(hour, notif["notifications_min"].get<int>()));
+    if (auto tt = g_panel.timetxt.lock()) {
+      a.engine.cancel(g_panel.time_fade);
+      tt->alpha = on ? 1 : 0;
+    }
+  }
+}
+
 void show_settings() {
   auto bg = g_panel.settings_bg.lock();
   auto front = g_panel.settings_front.lock();
@@ -436,6 +487,8 @@ void show_settings() {
     eng::log_line("settings: show_settings without a panel");
     return;
   }
+  // What the panel shows is what is stored (a change whose save failed is not kept).
+  sync_settings_panel();
   g_panel.bg_fade = fade(bg, g_panel.bg_fade, 0.25, SETTINGS_FADE_MS);
   g_panel.front_fade = fade(front, g_panel.front_fade, 1, SETTINGS_FADE_MS);
 }
@@ -475,8 +528,10 @@ void open_time_picker() {
   json notif = load_notifications(a.storage());
   const TimeLabels start = time_labels(notif["notifications_hour"].get<int>(), notif["notifications_min"].get<int>());
 
-  // 4. White backing, the three wheels and "Accept".
-  auto backing = eng::new_rect(group.get(), 260, 0, 320, DH);
+  // 4. White backing, the three wheels and "Accept", all moved in together where the box
+  //    would reach past the screen's left edge.
+  const double dx = time_picker_shift(e.screen_origin_x(), e.actual_content_width());
+  auto backing = eng::new_rect(group.get(), PICKER_BOX_RIGHT + dx, 0, PICKER_BOX_W, DH);
   backing->anchorX = 1;  // right edge at x 260
   backing->anchorY = 0;
   backing->fill = eng::Color{1, 1, 1, 1};
@@ -501,7 +556,7 @@ void open_time_picker() {
   ampm.startIndex = index_of_label(ampm.labels, start.ampm);
 
   eng::PickerWheelOptions po;
-  po.left = -60;
+  po.left = -60 + dx;
   po.top = 0;
   po.columns = {hours, minutes, ampm};
   po.font = a.scene_state.font_HNL;
@@ -510,7 +565,7 @@ void open_time_picker() {
 
   eng::PushButtonOptions bo;
   bo.label = "Accept";
-  bo.x = 100;
+  bo.x = 100 + dx;
   bo.y = 270;
   bo.font = a.scene_state.font_HNL;
   bo.on_release = [](const eng::ButtonEvent&) { accept_time(); };

@@ -46,6 +46,14 @@ std::optional<Time24> time_from_labels(const std::string& h, const std::string& 
 // A released slider's value: a number from 0 to 100, or 50 when it is none or outside.
 double slider_volume(std::optional<double> v);
 
+// The time picker's white box spans x from PICKER_BOX_RIGHT - PICKER_BOX_W to
+// PICKER_BOX_RIGHT; the wheels and "Accept" keep their places relative to its right edge.
+constexpr double PICKER_BOX_W = 320;
+constexpr double PICKER_BOX_RIGHT = 260;
+// How far the whole picker moves right so that its box lies inside the visible screen
+// (left edge and width in content units): 0 when it already does.
+double time_picker_shift(double screen_left, double screen_width);
+
 // ---- the panel ----
 
 // Weak handles of the panel's pieces (the names of the objects are the same).
@@ -69,8 +77,10 @@ struct SettingsPanel {
 // Builds the dimmer and the panel, both at alpha 0, into the menu's front group, from the
 // stored settings.
 void make_settings_panel(eng::Group& front);
-// The panel fades in (dimmer to 0.25, panel to 1) over 250 ms.
+// The panel fades in (dimmer to 0.25, panel to 1) over 250 ms, showing the stored values.
 void show_settings();
+// Sets the sliders, switches and time tile to the stored values.
+void sync_settings_panel();
 // Both fade to alpha 0 over 250 ms.
 void hide_settings();
 // The panel last built (its handles may have expired).

@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/display.h"
@@ -244,6 +245,71 @@ TEST(Letterbox, ScreenLimitKeepsTheVisibleScreenWithinTheBackgrounds) {
     EXPECT_NEAR(b.screen_origin_x, -(c.actual_w - 480) / 2, 1e-9) << c.w << "x" << c.h;
     EXPECT_NEAR(b.screen_origin_y, c.origin_y, 1e-9) << c.w << "x" << c.h;
   }
+}
+
+TEST(Letterbox, AResizedWindowShowsTheLayoutItWasBuiltWithScaledAndCentred) {
+  struct Case {
+    double launch_w, launch_h, w, h;
+    double scale, ox, oy, shown_x, shown_w;  // shown: the drawn part, in content units
+  };
+  const Case cases[] = {
+      // 3 : 2 launch, maximised to 16 : 9: the layout fills the height, the backgrounds
+      // cover the sides.
+      {960, 640, 1920, 1080, 3.375, 150, 0, 240 - 1920 / 3.375 / 2, 1920 / 3.375},
+      // ... and to a very wide window: the width beyond the backgrounds stays black.
+      {960, 640, 1200, 500, 1.5625, 225, 0, -45, 570},
+      // A wide launch keeps its wider layout when the window turns 3 : 2.
+      {1200, 640, 960, 640, 960.0 / 570, 45 * 960.0 / 570, (640 - 320 * 960.0 / 570) / 2, -45, 570},
+      // The size it was built for: the plain letterbox.
+      {1200, 640, 1200, 640, 2, 120, 0, -45, 570},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.launch_w) + " -> " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const Letterbox layout = compute_letterbox(480, 320, c.launch_w, c.launch_h, 570, 360);
+    const Letterbox b = fit_letterbox(layout, 480, 320, c.w, c.h, 570, 360);
+    EXPECT_NEAR(b.scale, c.scale, 1e-9);
+    EXPECT_NEAR(b.offset_x, c.ox, 1e-9);
+    EXPECT_NEAR(b.offset_y, c.oy, 1e-9);
+    EXPECT_NEAR(b.screen_origin_x, c.shown_x, 1e-9);
+    EXPECT_NEAR(b.actual_w, c.shown_w, 1e-9);
+    // The layout's whole visible screen lies inside the window.
+    EXPECT_GE(b.offset_x + layout.screen_origin_x * b.scale, -1e-9);
+    EXPECT_LE(b.offset_x + (layout.screen_origin_x + layout.actual_w) * b.scale, c.w + 1e-9);
+    EXPECT_GE(b.offset_y + layout.screen_origin_y * b.scale, -1e-9);
+    EXPECT_LE(b.offset_y + (layout.screen_origin_y + layout.actual_h) * b.scale, c.h + 1e-9);
+  }
+}
+
+TEST(Letterbox, AfterAResizeTheMetricsStayAndTouchesMapThroughTheFit) {
+  EngineConfig cfg;
+  cfg.window_w = 960;
+  cfg.window_h = 640;
+  auto e = Engine::create_headless(cfg, eng::testing::make_test_services());
+  e->set_screen_limit(570, 360);
+  auto target = new_rect(&e->stage(), 470, 310, 20, 20);  // near the content's bottom-right
+  int touches = 0;
+  target->on_touch = [&](TouchEvent& ev) {
+    ++touches;
+    EXPECT_NEAR(ev.x, 470, 1e-9);
+    EXPECT_NEAR(ev.y, 310, 1e-9);
+    return true;
+  };
+  e->resize_window(1920, 1080);
+  EXPECT_EQ(e->screen_origin_x(), 0);
+  EXPECT_EQ(e->actual_content_width(), 480);
+  EXPECT_EQ(e->actual_content_height(), 320);
+  const Point p = e->window_to_content(150 + 470 * 3.375, 310 * 3.375);
+  e->inject_touch("began", p.x, p.y);
+  e->inject_touch("ended", p.x, p.y);
+  EXPECT_EQ(touches, 2);
+  // A picture is drawn at the new size.
+  const std::string out = ::testing::TempDir() + "/sg_resized.png";
+  ASSERT_TRUE(e->render_png(out));
+  SDL_Surface* s = IMG_Load(out.c_str());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1920);
+  EXPECT_EQ(s->h, 1080);
+  SDL_FreeSurface(s);
 }
 
 TEST(Letterbox, TouchesInTheBarsBeyondTheScreenLimitReachNothing) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,6 +92,51 @@ TEST(Links, LaunchProgramReportsWhetherTheProgramStarted) {
   EXPECT_FALSE(eng::launch_program({"/nonexistent/serenigma-no-such-program", "x"}));
   EXPECT_NE(eng::take_log_capture().find("could not start"), std::string::npos);
   EXPECT_FALSE(eng::launch_program({}));
+}
+
+TEST(Links, AWatchedProgramTellsHowItEnded) {
+  struct Case {
+    std::vector<std::string> argv;
+    int status;  // -1: it could not be started
+  };
+  const std::vector<Case> cases = {
+      {{"true"}, 0}, {{"false"}, 1}, {{"sh", "-c", "exit 3"}, 3}, {{"/nonexistent/serenigma-no-such-program"}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv[0]);
+    const long long pid = eng::start_watched(c.argv);
+    if (c.status < 0) {
+      EXPECT_EQ(pid, -1);
+      continue;
+    }
+    ASSERT_GT(pid, 0);
+    std::optional<int> status;
+    for (int k = 0; k < 400 && !status; ++k) {
+      status = eng::watched_exit(pid);
+      if (!status) ::usleep(5000);
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, c.status);
+  }
+  // Still running: nothing yet.
+  const long long sleeper = eng::start_watched({"sleep", "5"});
+  ASSERT_GT(sleeper, 0);
+  EXPECT_FALSE(eng::watched_exit(sleeper).has_value());
+  ::kill(static_cast<pid_t>(sleeper), SIGKILL);
+  std::optional<int> killed;
+  for (int k = 0; k < 400 && !killed; ++k) {
+    killed = eng::watched_exit(sleeper);
+    if (!killed) ::usleep(5000);
+  }
+  EXPECT_EQ(killed, 128 + SIGKILL);
+}
+
+TEST(Links, AFailedLaunchIsToldToTheApp) {
+  std::vector<std::string> failed;
+  auto links = eng::make_desktop_links([](const std::vector<std::string>&) { return false; },
+                                       [&](const std::string& url) { failed.push_back(url); });
+  EXPECT_FALSE(links->open("https://serenigma.example/rate"));
+  EXPECT_FALSE(links->open("zune:reviewapp"));
+  EXPECT_EQ(failed, (std::vector<std::string>{"https://serenigma.example/rate", "zune:reviewapp"}));
 }
 
 TEST(Analytics, WritesOneJsonLinePerCallWithTheDefaults) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,53 @@ TEST_F(NotificationsTest, BadScheduleFilesStartEmptyOrSkipBadEntries) {
   // The id counter of the file is kept.
   std::ofstream(dir / eng::NOTIFICATIONS_FILE) << R"({"next_id": 9, "items": []})";
   EXPECT_EQ(make()->schedule(1, "new", 0), 9);
+}
+
+TEST_F(NotificationsTest, HandEditedIdsAreCheckedBeforeAnySum) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const std::string big = "9223372036854775807";
+  const std::vector<Case> cases = {
+      {"largest id", R"({"next_id": 1, "items": [{"id": )" + big + R"(, "fire_at": 10, "text": "a", "badge": 1}]})"},
+      {"largest next id", R"({"next_id": )" + big + R"(, "items": [{"id": 3, "fire_at": 10, "text": "a"}]})"},
+      {"beyond long long", R"({"next_id": 18446744073709551615, "items": [{"id": 18446744073709551615, "fire_at": 10, "text": "a"}]})"},
+      {"smallest id", R"({"next_id": -9223372036854775808, "items": [{"id": -9223372036854775808, "fire_at": 10, "text": "a"}]})"},
+      {"zero and a repeat", R"({"items": [{"id": 0, "fire_at": 10, "text": "a"}, {"id": 5, "fire_at": 10, "text": "b"},
+                                         {"id": 5, "fire_at": 10, "text": "c"}]})"},
+      {"huge badge", R"({"items": [{"id": 2, "fire_at": 10, "text": "a", "badge": )" + big + R"(}]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / eng::NOTIFICATIONS_FILE) << c.file;
+    auto n = make();
+    std::vector<long long> ids;
+    for (const auto& item : n->scheduled()) ids.push_back(item.id);
+    for (int k = 0; k < 3; ++k) ids.push_back(n->schedule(60, "new", 1));
+    for (const auto& item : n->scheduled()) EXPECT_LE(item.badge, 9999);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "ids are not all different";
+    EXPECT_GE(ids.front(), 1);
+    EXPECT_LE(ids.back(), 1LL << 31);
+  }
+}
+
+TEST_F(NotificationsTest, RescheduleWritesTheScheduleOnce) {
+  auto mem = std::make_shared<eng::testing::MemoryStorage>();
+  auto n = make(mem);
+  n->schedule(5, "old", 1);
+  mem->saves.clear();
+  std::vector<double> offsets;
+  for (int k = 0; k <= 10; ++k) offsets.push_back(90 + 86400.0 * k);
+  auto ids = n->reschedule(offsets, "Time for your daily serenigma workout!", 1);
+  EXPECT_EQ(mem->saves, std::vector<std::string>{eng::NOTIFICATIONS_FILE});
+  ASSERT_EQ(n->scheduled().size(), 11u);
+  EXPECT_EQ(ids.size(), 11u);
+  EXPECT_DOUBLE_EQ(n->scheduled().back().fire_at, now + 90 + 864000);
+  // What was written is the new stock alone.
+  auto again = make(mem);
+  EXPECT_EQ(again->scheduled().size(), 11u);
 }
 
 TEST_F(NotificationsTest, NonNumericOffsetIsRefused) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,6 +189,84 @@ TEST_F(StorageTest, CopyIsRawAndAtomic) {
   auto interrupted = eng::make_file_storage(dir.string(), [](const std::string&) { return false; });
   EXPECT_FALSE(interrupted->copy("settings_general.json", "target.json"));
   EXPECT_EQ(read_file(dir / "target.json"), "old");
+}
+
+TEST_F(StorageTest, LoadCheckedTellsAFileThatCannotBeReadFromOneThatDoesNotParse) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    int read_errno;
+    eng::FileState state;
+  };
+  const Case cases[] = {
+      {"absent", nullptr, 0, eng::FileState::Absent},
+      {"object", R"({"shapes": 3})", 0, eng::FileState::Read},
+      {"list", "[1]", 0, eng::FileState::Read},
+      {"truncated", R"({"shapes": 3)", 0, eng::FileState::NotJson},
+      {"no permission", R"({"shapes": 3})", EACCES, eng::FileState::Unreadable},
+      {"disk error", R"({"shapes": 3})", EIO, eng::FileState::Unreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    eng::StorageFaults faults;
+    faults.read_error = [&](const std::string& name) { return name == "sg_badges.json" ? c.read_errno : 0; };
+    auto s = eng::make_file_storage(dir.string(), faults);
+    if (c.bytes) write_file(dir / "sg_badges.json", c.bytes);
+    eng::LoadedFile f = s->load_checked("sg_badges.json");
+    EXPECT_EQ(f.state, c.state);
+    if (c.state == eng::FileState::Read) EXPECT_EQ(f.value, nlohmann::json::parse(c.bytes));
+    if (c.state == eng::FileState::Unreadable) {
+      EXPECT_EQ(f.error, std::strerror(c.read_errno));
+      EXPECT_FALSE(s->load("sg_badges.json").has_value());
+      EXPECT_FALSE(s->copy("sg_badges.json", "aside.json"));
+      EXPECT_FALSE(s->exists("aside.json"));
+    }
+    if (c.bytes) EXPECT_EQ(read_file(dir / "sg_badges.json"), c.bytes);
+  }
+}
+
+TEST_F(StorageTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole) {
+  auto plain = eng::make_file_storage(dir.string());
+  ASSERT_TRUE(plain->save("sg_badges.json", nlohmann::json{{"shapes", 3}}));
+  const std::string before = read_file(dir / "sg_badges.json");
+  eng::StorageFaults faults;
+  faults.write_error = [](const std::string&) { return ENOSPC; };
+  auto full = eng::make_file_storage(dir.string(), faults);
+  eng::take_log_capture();
+  EXPECT_FALSE(full->save("sg_badges.json", nlohmann::json{{"shapes", 0}}));
+  EXPECT_FALSE(full->copy("sg_badges.json", "sg_badges.json.bad-1"));
+  EXPECT_NE(eng::take_log_capture().find("No space left on device"), std::string::npos);
+  EXPECT_EQ(read_file(dir / "sg_badges.json"), before);
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"sg_badges.json"});
+}
+
+TEST_F(StorageTest, LeftoverTemporariesOfTheNamedFilesAreRemoved) {
+  auto s = eng::make_file_storage(dir.string());
+  // Process ids beyond any real one stand for programs that are gone; 1 is always running.
+  const std::string gone = "2147483000";
+  struct Entry {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Entry> entries = {
+      {"sg_badges.json", false},
+      {"sg_badges.json.tmp-" + gone, true},
+      {"sg_badges.json.tmp-" + std::to_string(::getpid()), true},
+      {"settings_game.json.bad-1798275600.tmp-" + gone, true},
+      {"notifications_schedule.json.tmp-" + gone, true},
+      {"sg_badges.json.tmp-1", false},  // another copy of the program is saving it now
+      {"sg_badges.json.bad-1798275600", false},
+      {"sg_badges.json.tmp-x", false},
+      {"sg_badges.json.tmp-", false},
+      {"sg_badges.jsonx.tmp-" + gone, false},
+      {"words_remember_words.json.tmp-" + gone, false},  // not a file it was asked about
+  };
+  for (const auto& e : entries) write_file(dir / e.name, "{}");
+  eng::take_log_capture();
+  s->remove_temporaries({"sg_badges.json", "settings_game.json", "notifications_schedule.json"});
+  for (const auto& e : entries) EXPECT_EQ(!fs::exists(dir / e.name), e.removed) << e.name;
+  EXPECT_NE(eng::take_log_capture().find("removed the leftover temporary file"), std::string::npos);
 }
 
 TEST(DefaultDataDir, FollowsXdgThenHome) {

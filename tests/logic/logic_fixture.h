@@ -12,17 +12,17 @@
 #include "app/game.h"
 #include "app/state_files.h"
 #include "games/gamescreen_logic.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace logictest {
 
 using nlohmann::json;
 constexpr double FRAME = 1000.0 / 60;
 
-class Logic : public sgtest::HeadlessApp {
+class Logic : public sgtest::GameFixture<sg::GamescreenLogic> {
  public:
   explicit Logic(int window_w = 480, int window_h = 320, bool confirm_pass = false)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+      : GameFixture(sg::LOGIC_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["logic"] = level; });
@@ -50,7 +50,6 @@ class Logic : public sgtest::HeadlessApp {
     engine->scenes().remove_scene(sg::LOGIC_SCENE);
     enter(level, std::move(code), seed);
   }
-  sg::GamescreenLogic* game() { return dynamic_cast<sg::GamescreenLogic*>(engine->scenes().get(sg::LOGIC_SCENE)); }
 
   eng::Point centre_of(const sg::LogicBall& b) { return b.group->local_to_content({0, 0}); }
   // Drags from (x, y) to (tx, ty) in a few moves; `release` false ends it as cancelled.
@@ -89,25 +88,6 @@ class Logic : public sgtest::HeadlessApp {
     int n = 0;
     for (const auto& b : game()->balls()) n += b->free() && b->color == colour;
     return n;
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

@@ -12,7 +12,7 @@
 #include "app/game.h"
 #include "app/state_files.h"
 #include "games/gamescreen_concentration.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace memorytest {
 
@@ -20,10 +20,10 @@ using nlohmann::json;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Memory : public sgtest::HeadlessApp {
+class Memory : public sgtest::GameFixture<sg::GamescreenConcentration> {
  public:
   explicit Memory(int window_w = 480, int window_h = 320, bool confirm_pass = false)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+      : GameFixture(sg::CONCENTRATION_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["memory"] = level; });
@@ -43,24 +43,6 @@ class Memory : public sgtest::HeadlessApp {
     app->rng = std::make_unique<sg::SeededRandom>(seed);
     engine->scenes().go_to(sg::CONCENTRATION_SCENE);
     engine->advance(FRAME);
-  }
-  sg::GamescreenConcentration* game() {
-    return dynamic_cast<sg::GamescreenConcentration*>(engine->scenes().get(sg::CONCENTRATION_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   // Taps the card at `index` (0-based) in the middle.
   void tap_card(int index) { tap(game()->cards().at(static_cast<size_t>(index)).sprite); }
@@ -101,10 +83,6 @@ class Memory : public sgtest::HeadlessApp {
   }
   bool face_down(int index) { return frame_of(index) == 1; }
 
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
-  }
 };
 
 }  // namespace memorytest

@@ -14,7 +14,7 @@
 #include "app/game.h"
 #include "app/state_files.h"
 #include "games/gamescreen_memory2.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace memory2test {
 
@@ -27,10 +27,10 @@ inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) 
   return sgtest::played_storage(3, true, confirm_pass);
 }
 
-class Memory2 : public sgtest::HeadlessApp {
+class Memory2 : public sgtest::GameFixture<sg::GamescreenMemory2> {
  public:
   explicit Memory2(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
-      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
+      : GameFixture(sg::MEMORY2_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["memory2"] = level; });
@@ -49,24 +49,6 @@ class Memory2 : public sgtest::HeadlessApp {
     engine->scenes().go_to(sg::MEMORY2_SCENE);
     for (int k = 0; k < 120 && !(game() && game()->round_num() == 1); ++k) engine->advance(FRAME);
     return engine->now_ms();
-  }
-  sg::GamescreenMemory2* game() {
-    return dynamic_cast<sg::GamescreenMemory2*>(engine->scenes().get(sg::MEMORY2_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   // The centre of a tile's hit area, in content points.
   eng::Point tile_point(int n) {
@@ -134,10 +116,6 @@ class Memory2 : public sgtest::HeadlessApp {
     return n;
   }
   bool flipped(int n) { return game()->tile(n)->flipped; }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
-  }
 };
 
 }  // namespace memory2test

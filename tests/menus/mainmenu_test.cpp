@@ -257,8 +257,9 @@ TEST(MainMenu, FirstLaunchOpensHelpOnceAndNotOverALaunch) {
     EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 1);
   }
   {
-    // A tile launched before the prompt step: nothing opens over the game, and the showing
-    // still counts. (Every game was played before, so no game opens its own help page.)
+    // A tile launched before the prompt step: nothing opens over the game, and the held
+    // back greeting is not counted as shown. (Every game was played before, so no game
+    // opens its own help page.)
     Launch l(480, 320, menutest::played_storage(0));
     ASSERT_EQ(sg::load_general(*l.storage)["num_plays"], 1);
     l.at(900);
@@ -266,13 +267,39 @@ TEST(MainMenu, FirstLaunchOpensHelpOnceAndNotOverALaunch) {
     l.at(2500);
     EXPECT_EQ(l.current(), "gamescreen_tangram");
     EXPECT_EQ(l.engine->scenes().overlay_name(), "");
-    EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 1);
-    // Back home: the first-run help does not open at the second showing.
+    EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 0);
+    // Back home: the greeting opens at this showing instead, once.
     l.go_home();
     l.engine->advance(1600 + 300);
-    EXPECT_EQ(l.engine->scenes().overlay_name(), "");
-    EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 2);
+    EXPECT_EQ(l.engine->scenes().overlay_name(), "instructions");
+    EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 1);
   }
+}
+
+TEST(MainMenu, ARatePromptHeldBackByALaunchComesAtTheNextShowing) {
+  Launch l(480, 320, menutest::played_storage(3));
+  auto alerts = std::static_pointer_cast<menutest::FakeAlerts>(l.services.alerts);
+  auto play_and_return = [&](double tap_at) {
+    l.at(l.since_show() > tap_at ? l.since_show() : tap_at);
+    l.engine->dispatch_tap(*l.icon_of("sets"));
+    l.engine->advance(960);
+    l.settle();
+    ASSERT_EQ(l.current(), "gamescreen_sets");
+    l.engine->advance(1000);
+    l.go_home();
+    l.t0 = l.engine->now_ms();
+  };
+  l.at(1700);  // the first showing asks nothing
+  play_and_return(1700);
+  // The second showing: a tile is tapped before the prompt step, so the prompt waits.
+  play_and_return(900);
+  EXPECT_TRUE(alerts->shown.empty());
+  EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 1);
+  // The third showing asks.
+  l.at(1600 + 100);
+  ASSERT_EQ(alerts->shown.size(), 1u);
+  EXPECT_EQ(alerts->shown[0].buttons, (std::vector<std::string>{"Rate!", "Cancel"}));
+  EXPECT_EQ(l.app->G.sgSEEN_MAINMENU, 2);
 }
 
 TEST(MainMenu, RatePromptAtTheSecondShowingOfTheFourthLaunch) {
@@ -381,6 +408,31 @@ TEST(MainMenu, SettingsTappedTwiceInOneSecondCountsOnce) {
   int n = 0;
   for (const auto& e : l.analytics().events) n += e.label == "settings";
   EXPECT_EQ(n, 1);
+}
+
+TEST(MainMenu, AGameTilePlayedToItsResultBox) {
+  Launch l(480, 320, menutest::played_storage(2));
+  l.at(900);
+  l.engine->dispatch_tap(*l.icon_of("planning"));
+  l.engine->advance(1260);
+  l.settle();
+  const std::string scene = l.current();
+  ASSERT_EQ(scene, "gamescreen_slide");
+  auto pass = l.driver->find("pass_button");
+  ASSERT_TRUE(pass);
+  auto at = pass->local_to_content({0, 0});
+  l.driver->tap(at.x, at.y);
+  // confirm_pass is on by default: "yes" passes.
+  ASSERT_TRUE(l.driver->find_text("pass this round"));
+  auto yes = l.driver->find("yes");
+  ASSERT_TRUE(yes);
+  auto y = yes->local_to_content({0, 0});
+  l.driver->tap(y.x, y.y);
+  // The pass replays the stored solution and the ball rolls before the result box.
+  l.engine->advance(12000);
+  auto box = l.driver->find("winbox_front");
+  ASSERT_TRUE(box);
+  EXPECT_GT(box->alpha, 0.9);
 }
 
 // ---- pictures for a person to look at

@@ -14,7 +14,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_conmath.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace numberstest {
 
@@ -23,10 +23,10 @@ using nlohmann::json;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Numbers : public sgtest::HeadlessApp {
+class Numbers : public sgtest::GameFixture<sg::GamescreenConmath> {
  public:
   explicit Numbers(int window_w = 480, int window_h = 320, bool confirm_pass = false)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+      : GameFixture(sg::CONMATH_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["numbers"] = level; });
@@ -51,24 +51,6 @@ class Numbers : public sgtest::HeadlessApp {
     engine->scenes().go_to(sg::CONMATH_SCENE);
     engine->advance(FRAME);
     return t;
-  }
-  sg::GamescreenConmath* game() {
-    return dynamic_cast<sg::GamescreenConmath*>(engine->scenes().get(sg::CONMATH_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   // Drags tile `t` so that its centre moves to (x, y), in a few moves; `release` false
   // ends the touch as cancelled.
@@ -99,10 +81,6 @@ class Numbers : public sgtest::HeadlessApp {
     auto& tiles = game()->tiles();
     for (size_t i = 0; i < tiles.size(); ++i)
       if (!tiles[i].fake) drop_in_box(static_cast<int>(i), tiles[i].home_box);
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

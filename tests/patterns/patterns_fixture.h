@@ -12,7 +12,7 @@
 #include "app/game.h"
 #include "app/state_files.h"
 #include "games/gamescreen_colorshapes.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace patternstest {
 
@@ -22,10 +22,10 @@ using sg::PatternsPebble;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Patterns : public sgtest::HeadlessApp {
+class Patterns : public sgtest::GameFixture<sg::GamescreenColorshapes> {
  public:
   explicit Patterns(int window_w = 480, int window_h = 320, bool confirm_pass = false)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+      : GameFixture(sg::COLORSHAPES_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
   void set_level(const json& level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["patterns"] = level; });
@@ -49,24 +49,6 @@ class Patterns : public sgtest::HeadlessApp {
     driver->advance(3 * FRAME);
     engine->scenes().remove_scene(sg::COLORSHAPES_SCENE);
     enter(level, seed);
-  }
-  sg::GamescreenColorshapes* game() {
-    return dynamic_cast<sg::GamescreenColorshapes*>(engine->scenes().get(sg::COLORSHAPES_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 
   std::vector<PatternsPebble*> loose() {
@@ -105,10 +87,6 @@ class Patterns : public sgtest::HeadlessApp {
       const eng::Point h = home(*p);
       drag_to(*p, h.x, h.y);
     }
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

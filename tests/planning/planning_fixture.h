@@ -14,7 +14,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_slide.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace planningtest {
 
@@ -23,10 +23,10 @@ using nlohmann::json;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Planning : public sgtest::HeadlessApp {
+class Planning : public sgtest::GameFixture<sg::GamescreenSlide> {
  public:
   explicit Planning(int window_w = 480, int window_h = 320, bool confirm_pass = false)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
+      : GameFixture(sg::SLIDE_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
   // Enters the game afresh (no effect), runs until it has shown and, unless `wait_drop`
   // is false, until every block has landed.
@@ -42,17 +42,6 @@ class Planning : public sgtest::HeadlessApp {
     engine->scenes().go_to(sg::SLIDE_SCENE);
     driver->advance(3 * FRAME);
     if (wait_drop) driver->advance(1300);
-  }
-  sg::GamescreenSlide* game() { return dynamic_cast<sg::GamescreenSlide*>(engine->scenes().get(sg::SLIDE_SCENE)); }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
   }
   void tap(const eng::ObjPtr& o) {
     ASSERT_TRUE(o);
@@ -95,10 +84,6 @@ class Planning : public sgtest::HeadlessApp {
       tap_cell(c.x, c.y);
       driver->advance(300);
     }
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

@@ -14,7 +14,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_sets.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace setstest {
 
@@ -23,10 +23,10 @@ using nlohmann::json;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Sets : public sgtest::HeadlessApp {
+class Sets : public sgtest::GameFixture<sg::GamescreenSets> {
  public:
   explicit Sets(int window_w = 480, int window_h = 320)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, false)) {}
+      : GameFixture(sg::SETS_SCENE, window_w, window_h, sgtest::played_storage(3, true, false)) {}
 
   // Enters the game afresh (no effect) and runs its first frame.
   void enter(int level, uint64_t seed = 7) {
@@ -40,22 +40,6 @@ class Sets : public sgtest::HeadlessApp {
     app->rng = std::make_unique<sg::SeededRandom>(seed);
     engine->scenes().go_to(sg::SETS_SCENE);
     engine->advance(FRAME);
-  }
-  sg::GamescreenSets* game() { return dynamic_cast<sg::GamescreenSets*>(engine->scenes().get(sg::SETS_SCENE)); }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   // Taps card n (its deal position, from 1) at its place in the grid.
   void tap_card(int n) {
@@ -72,10 +56,6 @@ class Sets : public sgtest::HeadlessApp {
     int n = 0;
     for (const auto& c : game()->column()->group().children()) n += c->name.rfind("sets_found_row_", 0) == 0;
     return n;
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

@@ -109,7 +109,7 @@ struct Files {
 
 class Menu : public sgtest::HeadlessApp {
  public:
-  explicit Menu(Files f = {}, const std::string& platform = "Linux") {
+  explicit Menu(Files f = {}, const std::string& platform = "Linux", int window_w = 0, int window_h = 0) {
     auto st = std::make_shared<MemoryStorage>();
     if (f.general) st->files[sg::GENERAL_FILE] = f.general->dump();
     if (f.notifications) st->files[sg::NOTIFICATIONS_FILE] = f.notifications->dump();
@@ -126,7 +126,7 @@ class Menu : public sgtest::HeadlessApp {
       eng::take_log_capture();
     };
     steps.first_ms = 50;
-    launch(0, 0, st, steps);
+    launch(window_w, window_h, st, steps);
     log = eng::take_log_capture();
   }
   FakeNotifications& notes() { return *std::static_pointer_cast<FakeNotifications>(services.notifications); }
@@ -345,12 +345,14 @@ TEST(TimePicker, OpensAtTheStoredTimeAndAcceptStoresTwentyFourHours) {
   m.tap_panel(145, 49);
   EXPECT_TRUE(Menu::status(p.confirm_switch));
 
-  // Spin the AM/PM column (x 140 to 220 on the screen) one row up: "PM".
-  m.driver->drag({{180, 120}, {180, 80}}, 200);
+  // Spin the AM/PM column (x 140 to 220 from the picker's left, which is moved in by dx
+  // to stay on the screen) one row up: "PM".
+  const double dx = sg::time_picker_shift(m.engine->screen_origin_x(), m.engine->actual_content_width());
+  m.driver->drag({{180 + dx, 120}, {180 + dx, 80}}, 200);
   m.engine->advance(300);
   EXPECT_EQ(p.picker.lock()->get_values()[2].value, "PM");
   const int cancels = m.notes().cancel_all_calls;
-  m.driver->tap(100, 270);  // "Accept"
+  m.driver->tap(100 + dx, 270);  // "Accept"
   json n = m.file(sg::NOTIFICATIONS_FILE);
   EXPECT_EQ(n["notifications_hour"], 12);
   EXPECT_EQ(n["notifications_min"], 0);
@@ -365,7 +367,7 @@ TEST(TimePicker, OpensAtTheStoredTimeAndAcceptStoresTwentyFourHours) {
 
   // Opened again, unchanged, accepted: stored as it was and rescheduled all the same.
   m.tap_panel(190, -49);
-  m.driver->tap(100, 270);
+  m.driver->tap(100 + dx, 270);
   EXPECT_EQ(m.file(sg::NOTIFICATIONS_FILE)["notifications_hour"], 12);
   EXPECT_EQ(m.notes().cancel_all_calls, cancels + 2);
 }
@@ -377,7 +379,7 @@ TEST(TimePicker, AcceptKeepsWhatWasWrittenMeanwhile) {
   m.tap_panel(190, -49);
   ASSERT_TRUE(p.picker.lock());
   sg::update_notifications(m.app->storage(), [](json& n) { n["notifications"] = false; });
-  m.driver->tap(100, 270);
+  m.driver->tap(100 + sg::time_picker_shift(m.engine->screen_origin_x(), m.engine->actual_content_width()), 270);
   json n = m.file(sg::NOTIFICATIONS_FILE);
   EXPECT_EQ(n["notifications"], false);
   EXPECT_EQ(n["notifications_hour"], 18);
@@ -421,6 +423,72 @@ TEST(SettingsPanel, ConfirmSwitchSavesItsState) {
   EXPECT_TRUE(Menu::status(p.confirm_switch));
   EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], true);
   EXPECT_EQ(m.tile_sounds(), 2);
+}
+
+TEST(SettingsPanel, AChangeThatCouldNotBeSavedIsNotShownOnceReopened) {
+  Menu m;
+  const sg::SettingsPanel& p = sg::settings_panel();
+  m.show();
+  m.storage->full = true;  // from now on every save fails
+  m.tap_panel(145, 49);    // confirm: yes -> no
+  m.tap_panel(145, -49);   // reminder: on -> off
+  m.tap_panel(-185, -40 + 15);  // music released at 0
+  EXPECT_FALSE(Menu::status(p.confirm_switch));
+  EXPECT_DOUBLE_EQ(m.audio().volumes[sg::MUSIC_CHANNEL], 0.5);  // the stored volume plays on
+  m.tap_panel(200, -120);  // close
+  m.engine->advance(300);
+  m.show();
+  // What shows is what is stored.
+  EXPECT_TRUE(Menu::status(p.confirm_switch));
+  EXPECT_TRUE(Menu::status(p.reminder_switch));
+  EXPECT_EQ(static_cast<eng::Sprite&>(*p.confirm_switch.lock()->child(1)).sheet_frame(), 10);
+  EXPECT_EQ(p.timetxt.lock()->alpha, 1);
+  EXPECT_EQ(p.music_slider.lock()->value(), 50);
+  EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], true);
+  // The player was told once.
+  auto& alerts = *std::static_pointer_cast<FakeAlerts>(m.services.alerts);
+  int notices = 0;
+  for (const auto& a : alerts.shown) notices += a.title == sg::FILES_NOT_KEPT_TITLE;
+  EXPECT_EQ(notices, 1);
+  // With room again, a change is kept and shown.
+  m.storage->full = false;
+  m.tap_panel(145, 49);
+  m.tap_panel(200, -120);
+  m.engine->advance(300);
+  m.show();
+  EXPECT_FALSE(Menu::status(p.confirm_switch));
+  EXPECT_EQ(m.file(sg::GENERAL_FILE)["confirm_pass"], false);
+}
+
+TEST(TimePicker, LiesWhollyOnTheScreenOfEveryWindowShape) {
+  struct Case {
+    int w, h;
+    double shift;
+  };
+  // 3 : 2 shows the content area alone; wider windows show more, up to the backgrounds
+  // (570 wide, or 693 on a screen more than twice as wide as high).
+  const std::vector<Case> cases = {{960, 640, 60}, {480, 320, 60},  {1024, 768, 60},
+                                   {1136, 640, 16}, {1260, 640, 15}, {2000, 640, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Menu m({}, "Linux", c.w, c.h);
+    const double left = m.engine->screen_origin_x(), right = left + m.engine->actual_content_width();
+    EXPECT_DOUBLE_EQ(sg::time_picker_shift(left, m.engine->actual_content_width()), c.shift);
+    m.show();
+    sg::open_time_picker();
+    m.engine->advance(50);
+    const sg::SettingsPanel& p = sg::settings_panel();
+    auto box = p.bg.lock();
+    ASSERT_TRUE(box);
+    const auto b = box->content_bounds();
+    EXPECT_GE(b.xMin, left - 1e-9);
+    EXPECT_LE(b.xMax, right + 1e-9);
+    EXPECT_DOUBLE_EQ(b.xMax - b.xMin, sg::PICKER_BOX_W);
+    // The wheels and the button keep their places relative to the box's right edge.
+    EXPECT_DOUBLE_EQ(p.picker.lock()->content_bounds().xMin - b.xMax, -60 - sg::PICKER_BOX_RIGHT);
+    EXPECT_DOUBLE_EQ(p.btn.lock()->local_to_content({0, 0}).x - b.xMax, 100 - sg::PICKER_BOX_RIGHT);
+    sg::accept_time();
+  }
 }
 
 TEST(SettingsPanel, DesktopBuildShowsVolumesConfirmAndCredits) {

@@ -1,7 +1,11 @@
 // The shapes game's layout rules, without a scene.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/app.h"
+#include "app/random.h"
+#include "games/pieces.h"
 #include "games/gamescreen_tangram.h"
 
 namespace sg {
@@ -147,6 +151,88 @@ TEST(ShapesLayout, SpreadingMovesAnOverlappingBoxRightThenLeftThenDownThenUp) {
     EXPECT_DOUBLE_EQ(b[0].x, 200);
     EXPECT_DOUBLE_EQ(b[0].y, 150);
   }
+}
+
+// Two boxes overlap when their insides share some area; touching is fine.
+bool cross(const TangramBox& a, const TangramBox& b) {
+  return a.left() < b.right() - 1e-9 && b.left() < a.right() - 1e-9 && a.top() < b.bottom() - 1e-9 &&
+         b.top() < a.bottom() - 1e-9;
+}
+
+TEST(ShapesLayout, PartingMovesAnOverlappingBoxOnlyAsFarAsItMust) {
+  struct Case {
+    const char* what;
+    std::vector<TangramBox> boxes;
+    std::vector<TangramBox> expected;
+  };
+  const std::vector<Case> cases = {
+      {"clear boxes stay", {{100, 100, 60, 60}, {160, 100, 60, 60}}, {{100, 100, 60, 60}, {160, 100, 60, 60}}},
+      // 4 points into its neighbour on the right: back 4 points to the left.
+      {"a few points", {{100, 100, 60, 60}, {156, 110, 60, 60}}, {{96, 100, 60, 60}, {156, 110, 60, 60}}},
+      // Against the content's left edge it cannot go left: it goes up, the shortest way out.
+      {"at the edge", {{15, 100, 60, 90}, {71, 170, 60, 60}}, {{15, 80, 60, 90}, {71, 170, 60, 60}}},
+      // A tall piece held on the bottom edge, pushed onto the piece above it.
+      {"held at the bottom",
+       {{300, DH - 90 + 15, 30, 90}, {300, DH - 120 + 15, 60, 60}},
+       {{270, DH - 90 + 15, 30, 90}, {300, DH - 120 + 15, 60, 60}}},
+      {"no size", {{100, 100, 0, 0}, {100, 100, 60, 60}}, {{100, 100, 0, 0}, {100, 100, 60, 60}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TangramBox> b = c.boxes;
+    part_overlapping_boxes(b);
+    ASSERT_EQ(b.size(), c.expected.size());
+    for (size_t k = 0; k < b.size(); ++k) {
+      EXPECT_DOUBLE_EQ(b[k].x, c.expected[k].x) << k;
+      EXPECT_DOUBLE_EQ(b[k].y, c.expected[k].y) << k;
+    }
+  }
+}
+
+TEST(ShapesLayout, NoTwoTrayPiecesOverlapOnLevelTenBoards) {
+  const ShapesLevel lv = shapes_level(10);
+  SeededRandom rng(20261230);
+  PieceRing ring;
+  int parted = 0;
+  for (int start = 0; start < 2000; ++start) {
+    const PieceSet order = order_pieces_by_height(generate_pieces(lv.rows, lv.cols, 4, rng, ring));
+    const std::vector<TangramBox> boxes = tray_boxes(order, lv.rows, lv.cols);
+    ASSERT_EQ(boxes.size(), order.size());
+    // What spreading alone gives, to see that only overlapping boxes moved.
+    std::vector<TangramBox> spread;
+    {
+      const auto slots = tray_slots(static_cast<int>(order.size()), lv.rows, lv.cols);
+      for (size_t k = 0; k < order.size(); ++k) {
+        TangramBox b{slots[k % slots.size()].x - boxes[k].w / 2 + S / 2, slots[k % slots.size()].y - boxes[k].h / 2 + S / 2,
+                     boxes[k].w, boxes[k].h};
+        hold_in_content(b);
+        spread.push_back(b);
+      }
+      spread_boxes(spread);
+    }
+    bool moved = false;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      EXPECT_GE(boxes[k].left(), 0) << start;
+      EXPECT_GE(boxes[k].top(), 0) << start;
+      EXPECT_LE(boxes[k].right(), DW) << start;
+      EXPECT_LE(boxes[k].bottom(), DH) << start;
+      bool crossed = false;
+      for (size_t o = 0; o < boxes.size(); ++o) {
+        if (o == k) continue;
+        ASSERT_FALSE(cross(boxes[k], boxes[o])) << "start " << start << ": pieces " << k + 1 << " and " << o + 1;
+        crossed = crossed || cross(spread[k], spread[o]);
+      }
+      if (!crossed) {
+        EXPECT_DOUBLE_EQ(boxes[k].x, spread[k].x) << start;
+        EXPECT_DOUBLE_EQ(boxes[k].y, spread[k].y) << start;
+      }
+      moved = moved || boxes[k].x != spread[k].x || boxes[k].y != spread[k].y;
+    }
+    parted += moved;
+  }
+  // Spreading alone leaves overlaps in a good share of these starts.
+  EXPECT_GT(parted, 100);
+  std::printf("level-10 starts parted: %d of 2000\n", parted);
 }
 
 TEST(ShapesLayout, SnapTakesTheUpperOrLeftCellAtHalfway) {

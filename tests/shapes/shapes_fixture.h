@@ -17,7 +17,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_tangram.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace shapestest {
 
@@ -32,10 +32,10 @@ inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) 
   return sgtest::played_storage(3, true, confirm_pass);
 }
 
-class Shapes : public sgtest::HeadlessApp {
+class Shapes : public sgtest::GameFixture<sg::GamescreenTangram> {
  public:
   explicit Shapes(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
-      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
+      : GameFixture(sg::TANGRAM_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) {
@@ -57,24 +57,6 @@ class Shapes : public sgtest::HeadlessApp {
     engine->scenes().go_to(sg::TANGRAM_SCENE);
     engine->advance(FRAME);
     return t;
-  }
-  sg::GamescreenTangram* game() {
-    return dynamic_cast<sg::GamescreenTangram*>(engine->scenes().get(sg::TANGRAM_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 
   // A content point on the piece where a touch reaches it first (not under another
@@ -125,10 +107,6 @@ class Shapes : public sgtest::HeadlessApp {
     for (auto& p : game()->pieces())
       for (auto& s : p.segments) m = std::max(m, s.flash->alpha);
     return m;
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

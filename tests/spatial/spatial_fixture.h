@@ -11,7 +11,7 @@
 #include "app/game.h"
 #include "app/state_files.h"
 #include "games/gamescreen_cube.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace spatialtest {
 
@@ -24,10 +24,10 @@ inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) 
   return sgtest::played_storage(3, true, confirm_pass);
 }
 
-class Spatial : public sgtest::HeadlessApp {
+class Spatial : public sgtest::GameFixture<sg::GamescreenCube> {
  public:
   explicit Spatial(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
-      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
+      : GameFixture(sg::CUBE_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["spatial"] = level; });
@@ -56,22 +56,6 @@ class Spatial : public sgtest::HeadlessApp {
     engine->advance(3 * FRAME);
     engine->scenes().remove_scene(sg::CUBE_SCENE);
   }
-  sg::GamescreenCube* game() { return dynamic_cast<sg::GamescreenCube*>(engine->scenes().get(sg::CUBE_SCENE)); }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
   // Taps a picture where a user would: on the middle of the cube.
   void tap_choice(const sg::CubeTile& t) {
     eng::Point c = t.group->local_to_content({0, 0});
@@ -90,10 +74,6 @@ class Spatial : public sgtest::HeadlessApp {
   }
   // Moves the clock to `t` ms after `t0`.
   void at(double t0, double t) { advance_to(t0 + t); }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
-  }
 };
 
 }  // namespace spatialtest

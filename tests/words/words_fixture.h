@@ -12,7 +12,7 @@
 #include "app/state_files.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_conundra.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace wordstest {
 
@@ -27,10 +27,10 @@ inline std::shared_ptr<MemoryStorage> played_storage(bool confirm_pass = false) 
   return sgtest::played_storage(3, true, confirm_pass);
 }
 
-class Words : public sgtest::HeadlessApp {
+class Words : public sgtest::GameFixture<sg::GamescreenConundra> {
  public:
   explicit Words(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
-      : HeadlessApp(window_w, window_h, st ? std::move(st) : played_storage()) {}
+      : GameFixture(sg::CONUNDRA_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
   void set_level(int level, bool workout = false) {
     sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["words"] = level; });
@@ -63,25 +63,7 @@ class Words : public sgtest::HeadlessApp {
     engine->scenes().remove_scene(sg::CONUNDRA_SCENE);
     enter(level, seed);
   }
-  sg::GamescreenConundra* game() {
-    return dynamic_cast<sg::GamescreenConundra*>(engine->scenes().get(sg::CONUNDRA_SCENE));
-  }
   sg::ConundraRound& round() { return *game()->current_round(); }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
   // The letters the current rack spells ('_' for the gap).
   std::string spelled() { return sg::rack_word(round().array, round().letters); }
   sg::ConundraTile& tile_in(int slot) {
@@ -116,10 +98,6 @@ class Words : public sgtest::HeadlessApp {
     }
   }
   void solve_by_hand() { arrange(round().word); }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
-  }
 };
 
 }  // namespace wordstest

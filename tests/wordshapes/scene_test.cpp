@@ -46,7 +46,9 @@ TEST(WordshapesScene, LevelThreeCutsBigPiecesInTheFirstThreeGames) {
   Wordshapes s;
   for (int game = 1; game <= 3; ++game) {
     s.enter(game == 2 ? 1 : 3, 10 + static_cast<uint64_t>(game));
-    if (game != 2) EXPECT_EQ(s.game()->min_size(), 5) << game;
+    if (game != 2) {
+      EXPECT_EQ(s.game()->min_size(), 5) << game;
+    }
   }
   EXPECT_EQ(s.app->G.sgWORDSHAPES_GAMES, 3);
   std::set<int> later;

@@ -14,7 +14,7 @@
 #include "engine/headless.h"
 #include "engine/services_test.h"
 #include "games/gamescreen_wordshapes.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/game_fixture.h"
 
 namespace wordshapestest {
 
@@ -23,10 +23,10 @@ using nlohmann::json;
 
 constexpr double FRAME = 1000.0 / 60;
 
-class Wordshapes : public sgtest::HeadlessApp {
+class Wordshapes : public sgtest::GameFixture<sg::GamescreenWordshapes> {
  public:
   explicit Wordshapes(int window_w = 480, int window_h = 320)
-      : HeadlessApp(window_w, window_h, sgtest::played_storage(3, true, false)) {}
+      : GameFixture(sg::WORDSHAPES_SCENE, window_w, window_h, sgtest::played_storage(3, true, false)) {}
 
   void set_level(int level) {
     sg::update_game(app->storage(), [&](json& g) { g["pr_diff"]["wordshapes"] = level; });
@@ -43,24 +43,6 @@ class Wordshapes : public sgtest::HeadlessApp {
     app->rng = std::make_unique<sg::SeededRandom>(seed);
     engine->scenes().go_to(sg::WORDSHAPES_SCENE);
     engine->advance(FRAME);
-  }
-  sg::GamescreenWordshapes* game() {
-    return dynamic_cast<sg::GamescreenWordshapes*>(engine->scenes().get(sg::WORDSHAPES_SCENE));
-  }
-  eng::ObjPtr in_front(const std::string& name) {
-    auto* g = game();
-    if (!g || !g->front()) return nullptr;
-    if (auto c = sg::child_named(*g->front(), name)) return c;
-    return g->front()->find(name);
-  }
-  std::string text_of(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<eng::Text>(in_front(name));
-    return t ? t->text() : "";
-  }
-  void tap(const eng::ObjPtr& o) {
-    ASSERT_TRUE(o);
-    auto b = o->content_bounds();
-    driver->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   // A content point on the piece where a touch reaches it first; {-1, -1} when none.
   eng::Point grip(const sg::WordshapesPiece& p) {
@@ -98,10 +80,6 @@ class Wordshapes : public sgtest::HeadlessApp {
       eng::Point h = home(p);
       drag_to(p, h.x, h.y);
     }
-  }
-  static std::string out(const std::string& name) {
-    std::filesystem::create_directories("renders");
-    return "renders/" + name;
   }
 };
 

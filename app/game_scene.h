@@ -1,0 +1,31 @@
+#pragma once
+// What every game scene keeps of the work it starts: each timer and transition goes into
+// the scene's two lists, which exit_scene cancels when the scene is left, and each callback
+// holds the scene only weakly, so nothing runs once the scene is gone.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace sg {
+
+class GameScene : public eng::Scene {
+ public:
+  const std::vector<eng::TimerHandle>& timers() const { return timers_; }
+  const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
+
+ protected:
+  // A timer owned by the scene's view, entered in the timer list.
+  eng::TimerHandle after(double ms, std::function<void()> fn);
+  // A transition entered in the transition list; its completion runs only while the scene
+  // lives.
+  eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
+
+  std::vector<eng::TimerHandle> timers_;
+  std::vector<eng::TransitionHandle> transitions_;
+  // Callbacks hold this weakly: they do nothing once the scene is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace sg

@@ -1,0 +1,35 @@
+#pragma once
+// What the two games of polyomino pieces share (shapes and wordshapes): the flash of a
+// finished board, the one end of the game, and where a dragged piece may go.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_scene.h"
+
+namespace sg {
+
+class PieceScene : public GameScene {
+ public:
+  // How many times this game has asked for its result box (once, at most).
+  int num_do_win() const { return num_do_win_; }
+
+ protected:
+  // The success sound, then for each piece, after a random 1 to 300 ms, its white squares
+  // up to alpha 1 over 100 ms and back over 100 ms.
+  void flash(const std::vector<std::vector<std::weak_ptr<eng::Rect>>>& pieces);
+  // The result box for `gamename` after `delay_ms`, asked for once whatever is tapped.
+  void finish(const std::string& gamename, eng::Group& front, bool passed, double delay_ms);
+  bool finished() const { return finished_; }
+  // A dragged piece's position (the centre of its box's top-left cell of size s, the box
+  // w x h) held on the visible screen.
+  eng::Point hold_on_screen(double x, double y, double w, double h, double s);
+
+ private:
+  bool finished_ = false;  // do_win is scheduled or done
+  int num_do_win_ = 0;
+};
+
+}  // namespace sg
