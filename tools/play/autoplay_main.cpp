@@ -61,6 +61,8 @@ Options:
   --solve P         share of games the autoplayer tries to solve, 0 to 1 (default 0.85)
   --max-growth MB   the largest resident memory growth accepted (default 5; not checked
                     under the address sanitizer, whose quarantine holds freed memory)
+  --pictures DIR    writes a picture of each game's first result box (and of the last
+                    box of the first workout) into DIR
   --quiet           no line per workout
   --help            this text
 
@@ -74,6 +76,7 @@ struct Options {
   double solve = 0.85;
   double max_growth = 5;
   bool quiet = false;
+  std::string pictures;
   std::string verify;  // internal: the second process's folder
 };
 
@@ -113,6 +116,10 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         const char* v = value("--max-growth");
         if (!v) return false;
         o.max_growth = std::stod(v);
+      } else if (a == "--pictures") {
+        const char* v = value("--pictures");
+        if (!v) return false;
+        o.pictures = v;
       } else if (a == "--quiet") {
         o.quiet = true;
       } else if (a == "--verify-files") {
@@ -260,8 +267,23 @@ class Player {
     const json levels = sg::load_game(s_.app().storage());
     const int pr = levels["pr_diff"].value(game, 3);
     expected.game_ended(game, p.result_line, sg::badge_level_of(pr));
+    picture(game);
     if (d_.chance(0.3)) move_slider();
     return p.result_line;
+  }
+
+  // The first result box of each game, and the last box of the first workout.
+  void picture(const std::string& game) {
+    if (o_.pictures.empty()) return;
+    std::string name = game;
+    auto stamp = s_.find("stamp");
+    if (expected.workouts == 0 && !pictured_.count("workout_end") && stamp && stamp->isVisible)
+      name = "workout_end";
+    if (pictured_.count(name)) return;
+    pictured_.insert(name);
+    std::error_code ec;
+    std::filesystem::create_directories(o_.pictures, ec);
+    s_.driver().screenshot((std::filesystem::path(o_.pictures) / ("result_" + name + ".png")).string());
   }
 
   void move_slider() {
@@ -405,6 +427,7 @@ class Player {
   Session& s_;
   Dice& d_;
   const Options& o_;
+  std::set<std::string> pictured_;
 };
 
 std::string temp_folder() {
