@@ -430,13 +430,6 @@ class Player {
   std::set<std::string> pictured_;
 };
 
-std::string temp_folder() {
-  std::string templ = (std::filesystem::temp_directory_path() / "serenigma-autoplay-XXXXXX").string();
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back(0);
-  if (!::mkdtemp(buf.data())) return "serenigma-autoplay-data";
-  return buf.data();
-}
 
 // The second process: launches the app on the folder and compares what it reads.
 int verify(const std::string& dir) {
@@ -484,7 +477,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.verify.empty()) return verify(o.verify);
-  if (o.data.empty()) o.data = temp_folder();
+  if (o.data.empty()) o.data = play::new_temp_folder("serenigma-autoplay");
 
   Dice dice(o.seed);
   int rc = 0;
@@ -528,10 +521,7 @@ int main(int argc, char** argv) {
     if (p.expected.workouts != o.workouts) failures.push_back("only " + std::to_string(p.expected.workouts) +
                                                                " of " + std::to_string(o.workouts) + " workouts completed");
   }
-  if (findings.ended_twice) failures.push_back("a game ended twice (" + std::to_string(findings.ended_twice) + " times)");
-  if (findings.assertion_errors)
-    failures.push_back(std::to_string(findings.assertion_errors) + " AssertionError lines in the log");
-  for (const auto& l : findings.samples) std::printf("log: %s\n", l.c_str());
+  play::report_log_findings(findings, failures);
 
   {
     std::ofstream out(std::filesystem::path(o.data) / "autoplay_expected.json");

@@ -91,13 +91,6 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
   return true;
 }
 
-std::string temp_folder() {
-  std::string templ = (std::filesystem::temp_directory_path() / "serenigma-monkey-XXXXXX").string();
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back(0);
-  if (!::mkdtemp(buf.data())) return "serenigma-monkey-data";
-  return buf.data();
-}
 
 // Objects that take taps (or touches) and can be seen, in the open overlay when there is
 // one (it is modal), else in the current scene.
@@ -243,7 +236,7 @@ int main(int argc, char** argv) {
     std::cerr << "serenigma-monkey: " << err << "\n";
     return 2;
   }
-  if (o.data.empty()) o.data = temp_folder();
+  if (o.data.empty()) o.data = play::new_temp_folder("serenigma-monkey");
   Dice dice(o.seed);
   std::vector<std::string> failures;
   play::LogFindings findings;
@@ -275,10 +268,7 @@ int main(int argc, char** argv) {
   std::printf("scenes reached:");
   for (const auto& [scene, n] : report->reached) std::printf(" %s %ld", scene.c_str(), n);
   std::printf("\n");
-  if (findings.ended_twice) failures.push_back("a game ended twice (" + std::to_string(findings.ended_twice) + " times)");
-  if (findings.assertion_errors)
-    failures.push_back(std::to_string(findings.assertion_errors) + " AssertionError lines in the log");
-  for (const auto& l : findings.samples) std::printf("log: %s\n", l.c_str());
+  play::report_log_findings(findings, failures);
   if (o.require_all) {
     std::vector<std::string> all = {sg::MAINMENU_SCENE, sg::INSTRUCTIONS_SCENE, sg::BADGES_SCENE, "fakescreen"};
     for (const auto& [game, scene] : sg::WO_MAP) all.push_back(scene);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +39,20 @@ const std::map<std::string, std::string>& game_of_scene() {
     return out;
   }();
   return m;
+}
+
+std::string new_temp_folder(const std::string& prefix) {
+  std::string templ = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back(0);
+  if (!::mkdtemp(buf.data())) return prefix + "-data";
+  return buf.data();
+}
+
+void report_log_findings(const LogFindings& f, std::vector<std::string>& failures) {
+  if (f.ended_twice) failures.push_back("a game ended twice (" + std::to_string(f.ended_twice) + " times)");
+  if (f.assertion_errors) failures.push_back(std::to_string(f.assertion_errors) + " AssertionError lines in the log");
+  for (const auto& l : f.samples) std::printf("log: %s\n", l.c_str());
 }
 
 Session::Session(const std::string& data_dir, uint64_t seed, int window_w, int window_h, bool reset_files)

@@ -103,6 +103,12 @@ class Session {
   LogFindings findings_;
 };
 
+// A new empty folder under the system's temporary folder, named from `prefix`.
+std::string new_temp_folder(const std::string& prefix);
+
+// What the log findings mean for a run: one failure line each, and the sample lines printed.
+void report_log_findings(const LogFindings& f, std::vector<std::string>& failures);
+
 // The scene names of the eleven games (scene -> game).
 const std::map<std::string, std::string>& game_of_scene();
 

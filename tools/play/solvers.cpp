@@ -64,25 +64,20 @@ void drag_piece_home(Session& s, G& g, P& p) {
   s.wait(3 * FRAME);
 }
 
-void solve_shapes(Session& s) {
-  s.wait(600);
-  auto* g = scene_as<sg::GamescreenTangram>(s);
-  if (!g) return;
-  for (size_t i = 0; i < g->pieces().size() && !box_shown(s); ++i) {
-    if (!scene_as<sg::GamescreenTangram>(s)) return;
-    auto& p = g->pieces()[i];
-    if (!p.fixed) drag_piece_home(s, *g, p);
-  }
-}
+// Pieces the player still has to lay: the shapes game fixes some in place.
+bool to_lay(const sg::TangramPiece& p) { return !p.fixed; }
+bool to_lay(const sg::WordshapesPiece& p) { return !p.cells.empty(); }
 
-void solve_wordshapes(Session& s) {
+// Drags every loose piece of a piece game (shapes, wordshapes) to its place on the board.
+template <class G>
+void solve_pieces(Session& s) {
   s.wait(600);
-  auto* g = scene_as<sg::GamescreenWordshapes>(s);
+  auto* g = scene_as<G>(s);
   if (!g) return;
   for (size_t i = 0; i < g->pieces().size() && !box_shown(s); ++i) {
-    if (!scene_as<sg::GamescreenWordshapes>(s)) return;
+    if (!scene_as<G>(s)) return;
     auto& p = g->pieces()[i];
-    if (!p.cells.empty()) drag_piece_home(s, *g, p);
+    if (to_lay(p)) drag_piece_home(s, *g, p);
   }
 }
 
@@ -250,9 +245,9 @@ void solve_sets(Session& s) {
 using Solver = void (*)(Session&);
 const std::map<std::string, Solver>& solvers() {
   static const std::map<std::string, Solver> m = {
-      {"shapes", solve_shapes},   {"patterns", solve_patterns}, {"spatial", solve_spatial},
+      {"shapes", solve_pieces<sg::GamescreenTangram>},   {"patterns", solve_patterns}, {"spatial", solve_spatial},
       {"memory", solve_memory},   {"words", solve_words},       {"numbers", solve_numbers},
-      {"logic", solve_logic},     {"wordshapes", solve_wordshapes}, {"planning", solve_planning},
+      {"logic", solve_logic},     {"wordshapes", solve_pieces<sg::GamescreenWordshapes>}, {"planning", solve_planning},
       {"memory2", solve_memory2}, {"sets", solve_sets}};
   return m;
 }
