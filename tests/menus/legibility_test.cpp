@@ -73,7 +73,7 @@ std::vector<Measured> measure(Launch& l, const std::string& tag, eng::DisplayObj
   const eng::Letterbox& box = l.engine->letterbox();
   for (auto& t : labels) {
     t->isVisible = false;
-    SDL_Surface* without = render(l, dir + "/legibility_without.png");
+    SDL_Surface* without = render(l, dir + "/legibility_" + tag + "_without.png");
     t->isVisible = true;
     if (!without) continue;
     auto b = t->content_bounds();
