@@ -67,13 +67,15 @@ std::vector<Measured> measure(Launch& l, const std::string& tag, eng::DisplayObj
   std::vector<std::shared_ptr<eng::Text>> labels;
   collect(root ? *root : l.engine->stage(), l.app->scene_state.font_HNUL, labels);
   const std::string dir = SERENIGMA_RUNTIME_DIR;
+  // A few frames first, so that every picture is drawn from the copies the renderer keeps
+  // and the renders with and without a label differ in that label only.
+  for (int k = 0; k < 3; ++k) l.engine->render_png("");
   SDL_Surface* with = render(l, dir + "/legibility_" + tag + ".png");
   std::vector<Measured> out;
   if (!with) return out;
   const eng::Letterbox& box = l.engine->letterbox();
   for (auto& t : labels) {
     t->isVisible = false;
-    // One file per test: the tests of this suite may run at the same time.
     SDL_Surface* without = render(l, dir + "/legibility_" + tag + "_without.png");
     t->isVisible = true;
     if (!without) continue;
