@@ -109,7 +109,7 @@ class Monkey {
 
   std::vector<std::string> failures;
   std::map<std::string, long> reached;  // scene -> times it became current (or opened)
-  int games_entered = 0, menu_returns_after_game = 0;
+  int games_entered = 0, menu_returns_after_game = 0, result_boxes = 0;
   long taps = 0, drags = 0, button_taps = 0, touch_drags = 0, resumes = 0, resizes = 0;
 
   void event(long n) {
@@ -134,6 +134,10 @@ class Monkey {
   }
 
   void observe(long n) {
+    if (auto box = s_.shown_result_box(); box && box != last_box_.lock()) {
+      ++result_boxes;
+      last_box_ = box;
+    }
     const std::string scene = s_.scene();
     const std::string overlay = s_.overlay();
     if (!overlay.empty() && overlay != last_overlay_) ++reached[overlay];
@@ -225,6 +229,7 @@ class Monkey {
   long since_ = 0;
   double changing_since_ = -1;
   bool in_game_since_menu_ = false;
+  std::weak_ptr<eng::DisplayObject> last_box_;
 };
 
 }  // namespace
@@ -263,8 +268,8 @@ int main(int argc, char** argv) {
                 m->resizes);
   }
   failures = report->failures;
-  std::printf("%d games entered, the menu reached again %d times after a game\n", report->games_entered,
-              report->menu_returns_after_game);
+  std::printf("%d games entered, %d ended with their result box, the menu reached again %d times after a game\n",
+              report->games_entered, report->result_boxes, report->menu_returns_after_game);
   std::printf("scenes reached:");
   for (const auto& [scene, n] : report->reached) std::printf(" %s %ld", scene.c_str(), n);
   std::printf("\n");
