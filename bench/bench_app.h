@@ -1,8 +1,12 @@
 #pragma once
-// The whole app on a headless engine at 960 x 640, launched as a later launch with every
-// game played once (no prompt or help page opens), for the benchmarks that time its frames.
-// Run from the build folder (graphics/ is there).
+// The whole app on a headless engine (960 x 640 unless told), launched as a later launch with
+// every game played once (no prompt or help page opens), for the benchmarks that time its
+// frames. The art is taken from beside the benchmark program, wherever it is started from.
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
@@ -11,13 +15,14 @@
 #include "app/config.h"
 #include "app/main.h"
 #include "app/state_files.h"
+#include "engine/cli.h"
 #include "engine/services_test.h"
 
 namespace benchapp {
 
 class BenchApp {
  public:
-  explicit BenchApp(bool rated) {
+  explicit BenchApp(bool rated, int window_w = 960, int window_h = 640) {
     services = eng::testing::make_test_services();
     auto storage = std::static_pointer_cast<eng::testing::MemoryStorage>(services.storage);
     nlohmann::json g = sg::default_general("5.3");
@@ -29,8 +34,9 @@ class BenchApp {
     storage->files[sg::GENERAL_FILE] = g.dump();
 
     eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
-    cfg.window_w = 960;
-    cfg.window_h = 640;
+    cfg.window_w = window_w;
+    cfg.window_h = window_h;
+    cfg.asset_dir = eng::program_dir();
     engine = eng::Engine::create_headless(cfg, services);
     app = &sg::start_app(*engine);
   }
@@ -45,5 +51,43 @@ class BenchApp {
   std::unique_ptr<eng::Engine> engine;
   sg::App* app = nullptr;
 };
+
+// The process's resident memory now and at its peak, in MB (0 when unknown).
+struct Resident {
+  double now_mb = 0, peak_mb = 0;
+};
+inline Resident resident() {
+  Resident r;
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) r.now_mb = std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind("VmHWM:", 0) == 0) r.peak_mb = std::stod(line.substr(6)) / 1024.0;
+  }
+  return r;
+}
+
+// The two window sizes every frame benchmark runs at: @2x and @4x art.
+inline void at_both_sizes(benchmark::internal::Benchmark* b) {
+  b->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+}
+
+// Times frames: `before` runs ahead of each one (a touch, a replay), then the clock moves one
+// frame and the frame is drawn offscreen. Textures are made by one untimed frame first; the
+// counters give the image texture memory held and how many images were loaded while timed.
+template <class Before>
+void time_frames(benchmark::State& state, eng::Engine& engine, Before before) {
+  engine.render_png("");
+  const uint64_t loads = engine.texture_stats().loads;
+  for (auto _ : state) {
+    before();
+    engine.advance(1000.0 / 60.0);
+    engine.render_png("");
+  }
+  const eng::TextureStats t = engine.texture_stats();
+  state.counters["texture_MB"] = static_cast<double>(t.bytes) / (1024.0 * 1024.0);
+  state.counters["loads"] = static_cast<double>(t.loads - loads);
+  state.counters["rss_MB"] = resident().now_mb;
+}
 
 }  // namespace benchapp

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string data_dir() { return std::string(SERENIGMA_SOURCE_DIR) + "/data"; }
+std::string data_dir() { return sg::data::modules_dir(); }
 
 void BM_load_euler(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));

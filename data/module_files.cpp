@@ -5,16 +5,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/cli.h"
 #include "engine/log.h"
 
 namespace sg::data {
 
-std::string modules_dir() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return "data";
-  return (exe.parent_path() / "data").string();
-}
+std::string modules_dir() { return eng::program_dir() + "/data"; }
 
 std::optional<nlohmann::json> read_json_module(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -430,6 +430,22 @@ void Engine::draw(SDL_Renderer* r, int pixel_w, int pixel_h) {
   detail::draw_stage(impl_->cache_for(r), *this, pixel_w, pixel_h);
 }
 
+TextureStats Engine::texture_stats() const {
+  TextureStats all;
+  for (const auto& [r, c] : impl_->caches) {
+    TextureStats s = detail::texture_stats(*c);
+    all.images += s.images;
+    all.bytes += s.bytes;
+    all.bound = std::max(all.bound, s.bound);
+    all.loads += s.loads;
+    all.releases += s.releases;
+    all.opaque_draws += s.opaque_draws;
+    all.blended_draws += s.blended_draws;
+    all.scaled_copies += s.scaled_copies;
+  }
+  return all;
+}
+
 bool Engine::render_png(const std::string& path) {
   Impl& m = *impl_;
   const int w = cfg_.window_w, h = cfg_.window_h;
