@@ -458,10 +458,6 @@ struct TextureCache {
 
   void end_frame(Engine& e, const std::string& suffix, double px_scale) {
     drop_stale_scaled();
-    stats.images = 0;
-    for (const auto& [k, v] : images) stats.images += v.tex ? 1 : 0;
-    stats.bytes = bytes;
-    stats.bound = bound_for(e, px_scale);
     ++frame;
     if (e.now_ms() - last_sweep >= SWEEP_EVERY_MS || e.now_ms() < last_sweep) {
       last_sweep = e.now_ms();
@@ -469,6 +465,10 @@ struct TextureCache {
       if (released_since_trim) give_back_freed_memory();
       released_since_trim = false;
     }
+    stats.images = 0;
+    for (const auto& [k, v] : images) stats.images += v.tex ? 1 : 0;
+    stats.bytes = bytes;
+    stats.bound = bound_for(e, px_scale);
     if (frame % 60 != 0) return;
     for (auto it = texts.begin(); it != texts.end();) {
       if (it->second.last_used + TEXT_KEEP_FRAMES < frame) {
