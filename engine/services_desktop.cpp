@@ -103,6 +103,11 @@ class DesktopNotifications : public Notifications {
 
   std::vector<ScheduledNotification> scheduled() const override { return items_; }
 
+  void begin_batch() override { ++batch_; }
+  void end_batch() override {
+    if (batch_ > 0 && --batch_ == 0 && unsaved_) save_file();
+  }
+
   void poll(double wall_now_s) override {
     std::vector<ScheduledNotification> due, later;
     for (auto& n : items_) (n.fire_at <= wall_now_s ? due : later).push_back(n);
@@ -127,6 +132,8 @@ class DesktopNotifications : public Notifications {
   std::vector<ScheduledNotification> items_;
   long long next_id_ = 1;
   int badge_ = 0;
+  int batch_ = 0;        // open batches: saving waits for the last one to end
+  bool unsaved_ = false;
 
   void load_file() {
     if (!storage_) return;
@@ -155,6 +162,11 @@ class DesktopNotifications : public Notifications {
   }
 
   void save_file() {
+    if (batch_ > 0) {
+      unsaved_ = true;
+      return;
+    }
+    unsaved_ = false;
     if (!storage_) return;
     nlohmann::json items = nlohmann::json::array();
     for (const auto& n : items_)

@@ -42,6 +42,30 @@ class NotificationsTest : public ::testing::Test {
   }
 };
 
+TEST_F(NotificationsTest, ABatchOfChangesIsWrittenOnce) {
+  auto memory = std::make_shared<eng::testing::MemoryStorage>();
+  auto n = make(memory);
+  n->schedule(60, "first", 1);
+  ASSERT_EQ(memory->saves.size(), 1u);
+  n->begin_batch();
+  n->cancel_all();
+  n->begin_batch();  // nested: still one write, when the outer batch ends
+  for (int k = 1; k <= 11; ++k) n->schedule(86400.0 * k, "Time for your daily serenigma workout!", 1);
+  n->end_batch();
+  EXPECT_EQ(memory->saves.size(), 1u);
+  n->end_batch();
+  EXPECT_EQ(memory->saves.size(), 2u);
+  auto again = make(memory);
+  EXPECT_EQ(again->scheduled().size(), 11u);
+  // A batch without changes writes nothing; an unmatched end does nothing.
+  n->begin_batch();
+  n->end_batch();
+  n->end_batch();
+  EXPECT_EQ(memory->saves.size(), 2u);
+  n->schedule(60, "after", 1);
+  EXPECT_EQ(memory->saves.size(), 3u);
+}
+
 TEST_F(NotificationsTest, ScheduleSurvivesARestart) {
   {
     auto n = make();
