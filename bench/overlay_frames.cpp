@@ -44,14 +44,16 @@ void BM_HelpPagerSlideFrame(benchmark::State& state) {
   };
   turn();
   const int slide_frames = static_cast<int>(sg::PAGE_SLIDE_MS / FRAME_MS);
-  benchapp::time_frames(state, *engine, [&] {
-    if (++frame < slide_frames) return;
-    state.PauseTiming();
-    frame = 0;
-    engine->advance(400);
-    turn();
-    state.ResumeTiming();
-  });
+  benchapp::time_frames(
+      state, *engine, [] {},
+      [&] {
+        if (++frame < slide_frames) return;
+        state.PauseTiming();
+        frame = 0;
+        engine->advance(400);
+        turn();
+        state.ResumeTiming();
+      });
 }
 BENCHMARK(BM_HelpPagerSlideFrame)->Apply(benchapp::at_both_sizes);
 

@@ -94,8 +94,17 @@ bool surface_is_opaque(SDL_Surface* s) {
 
 bool force_blending = false;  // tests: draw every image blended, as before the opaque path
 
-// Hands the memory of released textures back to the system (freed pixel buffers would
-// otherwise stay in the heap, and resident memory would only ever grow).
+// Pixel buffers of a megabyte and more get memory of their own from the system, which takes
+// it back when they are freed; otherwise released textures leave holes in the heap that new
+// ones do not fit, and resident memory only grows from scene to scene.
+void big_buffers_apart() {
+#ifdef __GLIBC__
+  static const bool done = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+  (void)done;
+#endif
+}
+
+// Hands what the heap holds free back to the system after textures were released.
 void give_back_freed_memory() {
 #ifdef __GLIBC__
   malloc_trim(0);
@@ -116,7 +125,7 @@ std::string suffixed_path(const std::string& path, const std::string& suffix) {
 
 size_t automatic_texture_bound(double px_scale) {
   // Room for the menu with an overlay above it, or a busy game with the menu beneath it.
-  constexpr double BYTES_PER_SQUARE_SCALE = 16.0 * 1024 * 1024;
+  constexpr double BYTES_PER_SQUARE_SCALE = 13.0 * 1024 * 1024;
   return static_cast<size_t>(BYTES_PER_SQUARE_SCALE * std::max(1.0, px_scale * px_scale));
 }
 
@@ -277,11 +286,7 @@ struct TextureCache {
       const double file_ratio = suffix_ratio(s);
       out.opaque = surface_is_opaque(surf);
       out.ratio_x = out.ratio_y = file_ratio;
-      if (px_scale < file_ratio * FIT_BELOW)
-        if (SDL_Surface* fit = fit_to_screen(surf, px_scale / file_ratio, sheet, file_ratio, out.ratio_x, out.ratio_y)) {
-          SDL_FreeSurface(surf);
-          surf = fit;
-        }
+      if (px_scale < file_ratio * FIT_BELOW) surf = fit_to_screen(surf, px_scale / file_ratio, sheet, file_ratio, out.ratio_x, out.ratio_y);
       const size_t need = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
       make_room(need, bound_for(e, px_scale));
       out.tex = SDL_CreateTextureFromSurface(r, surf);
@@ -316,12 +321,16 @@ struct TextureCache {
 
   // The decoded file scaled by k (< 1) to the screen's pixel scale: less memory, and frames
   // copy it instead of scaling it down each time. A sheet is scaled frame by frame onto a grid
-  // of whole pixels, so that no frame takes in an edge of its neighbour. Nothing when it
-  // cannot be done (the file is then used as it is).
+  // of whole pixels, so that no frame takes in an edge of its neighbour. Takes the decoded
+  // file and returns what to make the texture of (the file itself when it cannot be scaled).
   static SDL_Surface* fit_to_screen(SDL_Surface* s, double k, const SpriteSheet* sheet, double file_ratio,
                                     double& ratio_x, double& ratio_y) {
-    SDL_Surface* src = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!src) return nullptr;
+    SDL_Surface* src = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!src) return s;
+      SDL_FreeSurface(s);  // the file's own decoding is not needed any more
+    }
     SDL_Surface* out = nullptr;
     bool ok = true;
     if (sheet && sheet->frame_w > 0 && sheet->frame_h > 0) {
@@ -351,11 +360,11 @@ struct TextureCache {
         ratio_y = file_ratio * nh / src->h;
       }
     }
-    if (src != s) SDL_FreeSurface(src);
     if (!ok || !out) {
       if (out) SDL_FreeSurface(out);
-      return nullptr;
+      return src;
     }
+    SDL_FreeSurface(src);
     return out;
   }
 
@@ -482,6 +491,7 @@ struct TextureCache {
 };
 
 TextureCache* new_texture_cache(SDL_Renderer* r) {
+  big_buffers_apart();
   auto* c = new TextureCache;
   c->r = r;
   SDL_RendererInfo info{};
