@@ -654,6 +654,7 @@ int Engine::run() {
       }
       if (!m.started) {
         m.started = true;
+        log_line("first frame presented " + std::to_string(static_cast<long>(now_ms())) + " ms after the window was made");
         send_system_event("start");
       }
     }
