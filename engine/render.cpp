@@ -46,10 +46,10 @@ constexpr uint64_t SCALED_KEEP_FRAMES = 30;
 struct TextTex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
-  uint64_t last_used = 0;
+  double last_used_ms = 0;  // clock time of its last draw
 };
 
-constexpr uint64_t TEXT_KEEP_FRAMES = 600;
+constexpr double TEXT_KEEP_MS = 3000;  // a text not drawn for this long is let go
 constexpr double SWEEP_EVERY_MS = 200;  // how often the cache looks for images no longer named
 
 SDL_Color to_sdl(const Color& c, double alpha) {
@@ -125,7 +125,7 @@ std::string suffixed_path(const std::string& path, const std::string& suffix) {
 
 size_t automatic_texture_bound(double px_scale) {
   // Room for the menu with an overlay above it, or a busy game with the menu beneath it.
-  constexpr double BYTES_PER_SQUARE_SCALE = 13.0 * 1024 * 1024;
+  constexpr double BYTES_PER_SQUARE_SCALE = 13.5 * 1024 * 1024;
   return static_cast<size_t>(BYTES_PER_SQUARE_SCALE * std::max(1.0, px_scale * px_scale));
 }
 
@@ -189,8 +189,9 @@ struct TextureCache {
     const bool steady = c->last_asked + 1 >= frame;
     c->last_asked = frame;
     if (c->tex || !steady) return c->tex;
+    // Copies only use room that is free: no image is let go to make one.
     const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    make_room(need, bound);
+    if (bytes + need > bound) return nullptr;
     SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!out) return nullptr;
     SDL_Texture* before = SDL_GetRenderTarget(r);
@@ -415,16 +416,16 @@ struct TextureCache {
     }
   }
 
-  const TextTex& text(const Text& t, double px_scale) {
+  const TextTex& text(const Text& t, double px_scale, double now_ms) {
     const int px = std::max(1, static_cast<int>(std::lround(t.size() * px_scale)));
     std::string key = t.font() + "\n" + std::to_string(px) + "\n" + std::to_string(t.wrap_width) + "\n" + t.align + "\n" + t.text();
     auto it = texts.find(key);
     if (it != texts.end()) {
-      it->second.last_used = frame;
+      it->second.last_used_ms = now_ms;
       return it->second;
     }
     TextTex out;
-    out.last_used = frame;
+    out.last_used_ms = now_ms;
     TTF_Font* f = open_font(t.font(), px);
     auto lines = layout_lines(t.font(), t.size(), t.text(), t.wrap_width);
     if (f) {
@@ -471,6 +472,7 @@ struct TextureCache {
     if (e.now_ms() - last_sweep >= SWEEP_EVERY_MS || e.now_ms() < last_sweep) {
       last_sweep = e.now_ms();
       sweep(e, resolution(suffix, px_scale));
+      drop_stale_texts(e.now_ms());
       if (released_since_trim) give_back_freed_memory();
       released_since_trim = false;
     }
@@ -478,14 +480,19 @@ struct TextureCache {
     for (const auto& [k, v] : images) stats.images += v.tex ? 1 : 0;
     stats.bytes = bytes;
     stats.bound = bound_for(e, px_scale);
-    if (frame % 60 != 0) return;
+  }
+
+  void drop_stale_texts(double now) {
     for (auto it = texts.begin(); it != texts.end();) {
-      if (it->second.last_used + TEXT_KEEP_FRAMES < frame) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        it = texts.erase(it);
-      } else {
+      TextTex& t = it->second;
+      if (now < t.last_used_ms) t.last_used_ms = now;  // a clock set back
+      if (now - t.last_used_ms <= TEXT_KEEP_MS) {
         ++it;
+        continue;
       }
+      if (t.tex) SDL_DestroyTexture(t.tex);
+      released_since_trim = true;
+      it = texts.erase(it);
     }
   }
 };
@@ -775,7 +782,7 @@ struct Painter {
       case Kind::Text: {
         auto& tx = static_cast<Text&>(o);
         if (tx.text().empty()) return;
-        const TextTex& t = cache.text(tx, px_scale);
+        const TextTex& t = cache.text(tx, px_scale, e.now_ms());
         if (!t.tex) return;
         const double tw = t.w / px_scale, th = t.h / px_scale;
         const double bw = tx.width(), bh = tx.height();
