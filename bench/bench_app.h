@@ -96,7 +96,8 @@ class Spread {
 };
 
 // Times frames: `before` runs ahead of each one (a touch, a replay), then the clock moves one
-// frame and the frame is drawn offscreen. Textures are made by one untimed frame first; the
+// frame and the frame is drawn offscreen. Textures and their scaled copies are made by three
+// untimed frames first (a copy is made the second time its size is drawn); the
 // counters give the frames' median and 99th percentile, the image texture memory held and
 // how many images were loaded while timed.
 // `untimed`, when given, runs first in each iteration and may pause the benchmark's timing
@@ -104,7 +105,10 @@ class Spread {
 inline void nothing() {}
 template <class Before, class Untimed = void (*)()>
 void time_frames(benchmark::State& state, eng::Engine& engine, Before before, Untimed untimed = nothing) {
-  engine.render_png("");
+  for (int i = 0; i < 3; ++i) {
+    engine.advance(1000.0 / 60.0);
+    engine.render_png("");
+  }
   const uint64_t loads = engine.texture_stats().loads;
   Spread spread;
   for (auto _ : state) {
