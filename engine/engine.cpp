@@ -540,7 +540,7 @@ int Engine::run() {
   bool minimised = false;
   bool mouse_down = false;
   bool need_draw = true;
-  double last_poll = -1e9;
+  double last_poll = 0;  // the first poll a second in: nothing of it is needed for the first frame
 
   auto to_content = [&](int wx, int wy) {
     int ww = 1, wh = 1;
