@@ -608,6 +608,20 @@ struct Painter {
 
   static bool upright(const Affine& m) { return m.b == 0 && m.c == 0; }
 
+  // Whether the box (0, 0)-(w, h) under m lies wholly outside the clip in force (the visible
+  // screen, a scroll view): such an object shows no pixel.
+  bool outside_clip(const Affine& m, double w, double h) const {
+    if (!clip_) return false;
+    const Point q[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    double x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
+    for (const auto& p : q) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const SDL_Rect& c = *clip_;
+    return x1 < c.x - 1 || y1 < c.y - 1 || x0 > c.x + c.w + 1 || y0 > c.y + c.h + 1;
+  }
+
   // A rectangle of one colour, in local units. Upright, the renderer fills it as a rectangle
   // (far cheaper than two triangles on a software renderer); otherwise two triangles.
   void fill_rect(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color col) {
@@ -762,6 +776,7 @@ struct Painter {
       }
       case Kind::Image: {
         auto& im = static_cast<Image&>(o);
+        if (outside_clip(m, im.w, im.h)) return;  // not drawn, so not loaded either
         ImageTex& t = cache.image(e, im.path, suffix, px_scale);
         if (!t.tex) return;
         DisplayObject::Bounds src{0, 0, static_cast<double>(t.w), static_cast<double>(t.h)};
@@ -772,6 +787,7 @@ struct Painter {
       }
       case Kind::Sprite: {
         auto& sp = static_cast<Sprite&>(o);
+        if (outside_clip(m, sp.w, sp.h)) return;
         ImageTex& t = cache.image(e, sp.sheet.path, suffix, px_scale, &sp.sheet);
         if (!t.tex) return;
         auto f = sp.sheet.frame_rect(sp.sheet_frame());
