@@ -267,17 +267,6 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   return a;
 }
 
-namespace {
-
-std::string program_dir() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ".";
-  return exe.parent_path().string();
-}
-
-}  // namespace
-
 int run_app(int argc, char** argv, const SceneList& scene_list) {
   eng::LaunchOptions lo;
   std::string message;
@@ -291,7 +280,7 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   }
   eng::DesktopOptions dopts;
   dopts.data_dir = lo.data_dir.empty() ? eng::default_data_dir() : lo.data_dir;
-  dopts.program_dir = program_dir();
+  dopts.program_dir = eng::program_dir();
   dopts.model = lo.model;
   dopts.app_name = app_settings().display_name.empty() ? "Serenigma" : app_settings().display_name;
   std::error_code ec;

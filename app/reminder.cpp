@@ -33,6 +33,12 @@ void refresh_notifications(App& a) {
     eng::log_line("refresh_notifications: no reminders on this build");
     return;
   }
+  // The whole refresh is one change of the stored schedule.
+  struct Batch {
+    eng::Notifications& s;
+    explicit Batch(eng::Notifications& n) : s(n) { s.begin_batch(); }
+    ~Batch() { s.end_batch(); }
+  } batch(*service);
   service->set_badge(0);
   nlohmann::json n = load_notifications(a.storage());
   if (!n["notifications"].get<bool>()) {

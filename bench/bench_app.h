@@ -1,8 +1,15 @@
 #pragma once
-// The whole app on a headless engine (960 x 640 unless another window size is given), launched as a later launch with every
-// game played once (no prompt or help page opens), for the benchmarks that time its frames.
-// Run from the build folder (graphics/ is there).
+// The whole app on a headless engine (960 x 640 unless told), launched as a later launch with
+// every game played once (no prompt or help page opens), for the benchmarks that time its
+// frames. The art is taken from beside the benchmark program, wherever it is started from.
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +19,7 @@
 #include "app/main.h"
 #include "program/scenes.h"
 #include "app/state_files.h"
+#include "engine/cli.h"
 #include "engine/services_test.h"
 
 namespace benchapp {
@@ -32,6 +40,7 @@ class BenchApp {
     eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
     cfg.window_w = window_w;
     cfg.window_h = window_h;
+    cfg.asset_dir = eng::program_dir();
     engine = eng::Engine::create_headless(cfg, services);
     app = &sg::start_app(*engine, sg::register_scenes);
   }
@@ -46,5 +55,76 @@ class BenchApp {
   std::unique_ptr<eng::Engine> engine;
   sg::App* app = nullptr;
 };
+
+// The process's resident memory now and at its peak, in MB (0 when unknown).
+struct Resident {
+  double now_mb = 0, peak_mb = 0;
+};
+inline Resident resident() {
+  Resident r;
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) r.now_mb = std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind("VmHWM:", 0) == 0) r.peak_mb = std::stod(line.substr(6)) / 1024.0;
+  }
+  return r;
+}
+
+// The two window sizes every frame benchmark runs at: @2x and @4x art.
+inline void at_both_sizes(benchmark::internal::Benchmark* b) {
+  b->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+}
+
+// Wall-clock times of single iterations, for their median and 99th percentile beside the
+// mean that the benchmark library reports.
+class Spread {
+ public:
+  void start() { t0_ = std::chrono::steady_clock::now(); }
+  void stop() { ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count()); }
+  // Counters "p50_ms" and "p99_ms".
+  void report(benchmark::State& state) {
+    if (ms_.empty()) return;
+    std::sort(ms_.begin(), ms_.end());
+    auto at = [&](double q) { return ms_[std::min(ms_.size() - 1, static_cast<size_t>(q * static_cast<double>(ms_.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point t0_;
+  std::vector<double> ms_;
+};
+
+// Times frames: `before` runs ahead of each one (a touch, a replay), then the clock moves one
+// frame and the frame is drawn offscreen. Textures and their scaled copies are made by three
+// untimed frames first (a copy is made the second time its size is drawn); the
+// counters give the frames' median and 99th percentile, the image texture memory held and
+// how many images were loaded while timed.
+// `untimed`, when given, runs first in each iteration and may pause the benchmark's timing
+// for work that no frame does (it is left out of the median and percentile too).
+inline void nothing() {}
+template <class Before, class Untimed = void (*)()>
+void time_frames(benchmark::State& state, eng::Engine& engine, Before before, Untimed untimed = nothing) {
+  for (int i = 0; i < 3; ++i) {
+    engine.advance(1000.0 / 60.0);
+    engine.render_png("");
+  }
+  const uint64_t loads = engine.texture_stats().loads;
+  Spread spread;
+  for (auto _ : state) {
+    untimed();
+    spread.start();
+    before();
+    engine.advance(1000.0 / 60.0);
+    engine.render_png("");
+    spread.stop();
+  }
+  spread.report(state);
+  const eng::TextureStats t = engine.texture_stats();
+  state.counters["texture_MB"] = static_cast<double>(t.bytes) / (1024.0 * 1024.0);
+  state.counters["loads"] = static_cast<double>(t.loads - loads);
+  state.counters["rss_MB"] = resident().now_mb;
+}
 
 }  // namespace benchapp

@@ -1,6 +1,7 @@
 // Loading the data modules as a scene does, and the checks run on a drawn record.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "data/euler.h"
 #include "data/module_files.h"
 #include "data/slide.h"
@@ -8,11 +9,17 @@
 
 namespace {
 
-std::string data_dir() { return std::string(SERENIGMA_SOURCE_DIR) + "/data"; }
+std::string data_dir() { return sg::data::modules_dir(); }
 
 void BM_load_euler(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(sg::data::load_euler(n, data_dir()));
+  benchapp::Spread spread;
+  for (auto _ : state) {
+    spread.start();
+    benchmark::DoNotOptimize(sg::data::load_euler(n, data_dir()));
+    spread.stop();
+  }
+  spread.report(state);
 }
 BENCHMARK(BM_load_euler)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -25,7 +32,13 @@ void BM_euler_uniqueness(benchmark::State& state) {
 BENCHMARK(BM_euler_uniqueness)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void BM_load_slide_puzzles(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(sg::data::load_slide_puzzles(data_dir()));
+  benchapp::Spread spread;
+  for (auto _ : state) {
+    spread.start();
+    benchmark::DoNotOptimize(sg::data::load_slide_puzzles(data_dir()));
+    spread.stop();
+  }
+  spread.report(state);
 }
 BENCHMARK(BM_load_slide_puzzles)->Unit(benchmark::kMillisecond);
 

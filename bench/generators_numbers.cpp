@@ -1,6 +1,7 @@
 // The numbers game's generator at its hardest shape and the solution count on eight tiles.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "games/numbers_puzzle.h"
 
 static void BM_make_numset(benchmark::State& state) {
@@ -22,13 +23,18 @@ static void BM_count_solutions_eight_tiles(benchmark::State& state) {
 }
 BENCHMARK(BM_count_solutions_eight_tiles)->Unit(benchmark::kMicrosecond);
 
-// A whole level-10 game: three numsets with their decoys.
+// A whole level-10 game: three numsets with their decoys (each round's median and 99th
+// percentile in the counters).
 static void BM_numbers_level_10(benchmark::State& state) {
   sg::SeededRandom rng(4);
+  benchapp::Spread rounds;
   for (auto _ : state)
     for (const auto& round : sg::numbers_level_rounds(10, rng)) {
+      rounds.start();
       auto numset = sg::make_numset(round.n, round.plus_minus_only, round.over_30, rng);
       benchmark::DoNotOptimize(sg::draw_decoys(*numset, round.decoys, rng));
+      rounds.stop();
     }
+  rounds.report(state);
 }
 BENCHMARK(BM_numbers_level_10)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
 // One frame of the main menu with every game tile animating: the eleven icons replay their
-// tap animations (marked inert, so none launches), updated and drawn offscreen at 960 x 640.
+// tap animations (marked inert, so none launches), updated and drawn offscreen.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_app.h"
@@ -9,7 +9,7 @@
 namespace {
 
 void BM_MainMenuFrame(benchmark::State& state) {
-  benchapp::BenchApp launch(false);
+  benchapp::BenchApp launch(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   auto& engine = launch.engine;
   engine->advance(1500);  // tiles built and revealed
   sg::MainMenu* menu = sg::find_mainmenu(*engine);
@@ -32,15 +32,12 @@ void BM_MainMenuFrame(benchmark::State& state) {
     audio->plays.clear();
   };
   replay();
-  engine->render_png("");  // textures are made once
-  for (auto _ : state) {
+  benchapp::time_frames(state, *engine, [&] {
     if (++frame % 45 == 0) replay();  // every 750 ms of the virtual clock
-    engine->advance(1000.0 / 60.0);
-    engine->render_png("");
-  }
+  });
   state.counters["transitions"] = static_cast<double>(engine->animator().num_transitions());
 }
 
 }  // namespace
 
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrame)->Apply(benchapp::at_both_sizes);

@@ -1,6 +1,6 @@
 // One frame of the busiest shapes board (level 10: 6 x 6 cells, the most pieces, each
 // segment with its jade, ivory, flash and border layers and its shadow) while a piece is
-// dragged round the frame: the touch, the frame's update and an offscreen draw at 960 x 640.
+// dragged round the frame: the touch, the frame's update and an offscreen draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +11,7 @@
 namespace {
 
 void BM_ShapesBusiestBoardFrame(benchmark::State& state) {
-  benchapp::BenchApp launch(true);
+  benchapp::BenchApp launch(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   auto& engine = launch.engine;
   sg::App& app = *launch.app;
   engine->advance(100);
@@ -28,17 +28,14 @@ void BM_ShapesBusiestBoardFrame(benchmark::State& state) {
   const sg::TangramPiece& piece = game->pieces().front();
   const eng::Point grip = piece.segments.front().group->local_to_content({0, 0});
   engine->inject_touch("began", grip.x, grip.y);
-  engine->render_png("");  // textures are made once
   int frame = 0;
-  for (auto _ : state) {
+  benchapp::time_frames(state, *engine, [&] {
     const double a = ++frame * 0.05;
     engine->inject_touch("moved", sg::CX + 60 * std::cos(a), sg::CY + 60 * std::sin(a));
-    engine->advance(1000.0 / 60.0);
-    engine->render_png("");
-  }
+  });
   engine->inject_touch("cancelled", sg::CX, sg::CY);
   state.counters["pieces"] = static_cast<double>(game->pieces().size());
 }
-BENCHMARK(BM_ShapesBusiestBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShapesBusiestBoardFrame)->Apply(benchapp::at_both_sizes);
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <set>
 
 #include "data/module_files.h"
+#include "data/module_json.h"
 #include "engine/log.h"
 
 namespace sg::data {
@@ -19,11 +19,19 @@ int euler_code(int colour_index, int shape_index) {
 }
 
 std::optional<PebbleIndex> decode_euler_code(int code, int n) {
-  if (n < 1 || n > EULER_MAX_SIZE) return std::nullopt;
-  for (int c = 0; c < n; ++c)
-    for (int s = 0; s < n; ++s)
-      if (euler_code(c, s) == code) return PebbleIndex{c, s};
-  return std::nullopt;
+  // Codes by value: colour index * 8 + shape index + 1; 0 for no pebble.
+  static const std::array<uint8_t, 166> table = [] {
+    std::array<uint8_t, 166> t{};
+    for (int c = 0; c < EULER_MAX_SIZE; ++c)
+      for (int s = 0; s < EULER_MAX_SIZE; ++s) t[static_cast<size_t>(euler_code(c, s))] = static_cast<uint8_t>(c * 8 + s + 1);
+    return t;
+  }();
+  if (n < 1 || n > EULER_MAX_SIZE || code < 0 || code >= static_cast<int>(table.size())) return std::nullopt;
+  const int v = table[static_cast<size_t>(code)];
+  if (v == 0) return std::nullopt;
+  const int c = (v - 1) / 8, s = (v - 1) % 8;
+  if (c >= n || s >= n) return std::nullopt;
+  return PebbleIndex{c, s};
 }
 
 namespace {
@@ -136,13 +144,16 @@ std::optional<std::string> euler_record_fault(const EulerRecord& rec, int n) {
   if (rec.solution.size() != cells) return "solution has " + std::to_string(rec.solution.size()) + " entries";
   if (rec.givens.size() != cells) return "givens have " + std::to_string(rec.givens.size()) + " entries";
   // Rule 1: every pebble of the size once.
-  std::set<int> seen;
-  std::vector<PebbleIndex> sol;
-  for (int code : rec.solution) {
+  uint32_t seen = 0;
+  std::array<PebbleIndex, EULER_MAX_SIZE * EULER_MAX_SIZE> sol{};
+  for (size_t i = 0; i < cells; ++i) {
+    const int code = rec.solution[i];
     auto p = decode_euler_code(code, n);
     if (!p) return "solution code " + std::to_string(code) + " is not a pebble of this size";
-    if (!seen.insert(code).second) return "solution holds " + std::to_string(code) + " twice";
-    sol.push_back(*p);
+    const uint32_t bit = 1u << (p->colour * n + p->shape);
+    if (seen & bit) return "solution holds " + std::to_string(code) + " twice";
+    seen |= bit;
+    sol[i] = *p;
   }
   // Rule 2: rows and columns hold distinct colours and distinct shapes.
   for (int a = 0; a < n; ++a) {
@@ -190,45 +201,63 @@ nlohmann::json euler_record_to_json(const EulerRecord& rec) {
   return nlohmann::json::array({rec.num_colours, rec.num_shapes, givens, rec.solution});
 }
 
-std::optional<EulerRecord> euler_record_from_json(const nlohmann::json& entry, int n, std::string* why) {
+namespace {
+
+// The record, or nothing when the entry has the wrong form or breaks a rule (`why` says how).
+std::optional<EulerRecord> euler_record_from_json(simdjson::dom::element entry, int n, std::string* why) {
   auto fail = [why](const std::string& w) -> std::optional<EulerRecord> {
     if (why) *why = w;
     return std::nullopt;
   };
-  if (!entry.is_array() || entry.size() != 4) return fail("not a list of four fields");
-  if (!entry[0].is_number_integer() || !entry[1].is_number_integer()) return fail("counts are not whole numbers");
-  if (!entry[2].is_array() || !entry[3].is_array()) return fail("givens or solution is not a list");
+  simdjson::dom::array fields;
+  if (entry.get_array().get(fields) != simdjson::SUCCESS || fields.size() != 4) return fail("not a list of four fields");
+  auto colours = whole_number(fields.at(0).value_unsafe()), shapes = whole_number(fields.at(1).value_unsafe());
+  if (!colours || !shapes) return fail("counts are not whole numbers");
+  simdjson::dom::array givens, solution;
+  if (fields.at(2).get_array().get(givens) != simdjson::SUCCESS || fields.at(3).get_array().get(solution) != simdjson::SUCCESS)
+    return fail("givens or solution is not a list");
   EulerRecord rec;
-  rec.num_colours = entry[0].get<int>();
-  rec.num_shapes = entry[1].get<int>();
-  for (const auto& g : entry[2]) {
-    if (g.is_string() && g.get<std::string>().empty()) rec.givens.push_back(0);
-    else if (g.is_number_integer() && g.get<int64_t>() > 0 && g.get<int64_t>() < 1000) rec.givens.push_back(g.get<int>());
+  rec.num_colours = static_cast<int>(std::clamp<int64_t>(*colours, INT32_MIN, INT32_MAX));
+  rec.num_shapes = static_cast<int>(std::clamp<int64_t>(*shapes, INT32_MIN, INT32_MAX));
+  auto is_code = [](std::optional<int64_t> v) { return v && *v > 0 && *v < 1000; };
+  rec.givens.reserve(givens.size());
+  for (simdjson::dom::element g : givens) {
+    std::string_view text;
+    if (g.get_string().get(text) == simdjson::SUCCESS && text.empty()) rec.givens.push_back(0);
+    else if (auto v = whole_number(g); is_code(v)) rec.givens.push_back(static_cast<int>(*v));
     else return fail("a given is neither a code nor \"\"");
   }
-  for (const auto& s : entry[3]) {
-    if (!s.is_number_integer() || s.get<int64_t>() <= 0 || s.get<int64_t>() >= 1000) return fail("a solution entry is not a code");
-    rec.solution.push_back(s.get<int>());
+  rec.solution.reserve(solution.size());
+  for (simdjson::dom::element e : solution) {
+    auto v = whole_number(e);
+    if (!is_code(v)) return fail("a solution entry is not a code");
+    rec.solution.push_back(static_cast<int>(*v));
   }
   if (auto f = euler_record_fault(rec, n)) return fail(*f);
   return rec;
 }
 
-std::vector<EulerRecord> parse_euler_module(const nlohmann::json& doc, int n, const std::string& source) {
+// Records of a parsed module; malformed or rule-breaking ones are skipped with a log line
+// naming `source` and the record's number.
+std::vector<EulerRecord> parse_euler_module(simdjson::dom::element doc, int n, const std::string& source) {
   std::vector<EulerRecord> out;
-  if (!doc.is_object() || !doc.contains("puzzles") || !doc["puzzles"].is_array()) {
+  simdjson::dom::array list;
+  if (doc["puzzles"].get_array().get(list) != simdjson::SUCCESS) {
     eng::log_line("data: " + source + " has no list 'puzzles'");
     return out;
   }
-  const auto& list = doc["puzzles"];
   out.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) {
+  size_t i = 0;
+  for (simdjson::dom::element entry : list) {
+    ++i;
     std::string why;
-    if (auto rec = euler_record_from_json(list[i], n, &why)) out.push_back(std::move(*rec));
-    else eng::log_line("data: " + source + " puzzle " + std::to_string(i + 1) + " skipped: " + why);
+    if (auto rec = euler_record_from_json(entry, n, &why)) out.push_back(std::move(*rec));
+    else eng::log_line("data: " + source + " puzzle " + std::to_string(i) + " skipped: " + why);
   }
   return out;
 }
+
+}  // namespace
 
 EulerRecord fallback_euler_record(int n) {
   // One checked record per size (the first record the generator wrote for that size).
@@ -262,7 +291,8 @@ std::vector<EulerRecord> load_euler(int size, const std::string& data_dir) {
   if (n != size) eng::log_line("data: no patterns puzzles of size " + std::to_string(size) + "; using size 3");
   std::string source = euler_module_name(n) + ".json";
   std::vector<EulerRecord> out;
-  if (auto doc = read_json_module(data_dir + "/" + source)) out = parse_euler_module(*doc, n, source);
+  simdjson::dom::parser parser;
+  if (auto doc = parse_module_file(parser, data_dir + "/" + source)) out = parse_euler_module(*doc, n, source);
   if (out.empty()) {
     eng::log_line("data: " + source + " gave no puzzles; using the built-in one");
     out.push_back(fallback_euler_record(n));

@@ -58,14 +58,9 @@ int count_euler_completions(int n, const std::vector<int>& givens, int limit,
 std::optional<std::string> euler_record_fault_full(const EulerRecord& rec, int n);
 
 nlohmann::json euler_record_to_json(const EulerRecord& rec);
-// The record, or nothing when the entry has the wrong form (`why` says how).
-std::optional<EulerRecord> euler_record_from_json(const nlohmann::json& entry, int n, std::string* why = nullptr);
 
-// Records of a parsed module; malformed or rule-breaking ones are skipped with a log line
-// naming `source` and the record's number.
-std::vector<EulerRecord> parse_euler_module(const nlohmann::json& doc, int n, const std::string& source);
-
-// The puzzles of size n (3, 4 or 5) read afresh from data_dir. When the file is missing,
+// The puzzles of size n (3, 4 or 5) read afresh from data_dir; malformed or rule-breaking
+// records are skipped with a log line naming the file and the record's number. When the file is missing,
 // broken or holds no good record, a built-in record of that size is returned instead (with
 // a log line), so a board can always be dealt. An unknown size yields the 3 x 3 records.
 std::vector<EulerRecord> load_euler(int size, const std::string& data_dir);

@@ -2,19 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
+#include "data/module_json.h"
+#include "engine/cli.h"
 #include "engine/log.h"
 
 namespace sg::data {
 
-std::string modules_dir() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return "data";
-  return (exe.parent_path() / "data").string();
-}
+std::string modules_dir() { return eng::program_dir() + "/data"; }
 
 std::optional<nlohmann::json> read_json_module(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,6 +28,28 @@ std::optional<nlohmann::json> read_json_module(const std::string& path) {
     return std::nullopt;
   }
   return doc;
+}
+
+std::optional<simdjson::dom::element> parse_module_file(simdjson::dom::parser& parser, const std::string& path) {
+  simdjson::padded_string text;
+  if (simdjson::padded_string::load(path).get(text) != simdjson::SUCCESS) {
+    eng::log_line("data: cannot open " + path);
+    return std::nullopt;
+  }
+  simdjson::dom::element doc;
+  if (parser.parse(text).get(doc) != simdjson::SUCCESS) {
+    eng::log_line("data: " + path + " is not valid JSON");
+    return std::nullopt;
+  }
+  return doc;
+}
+
+std::optional<int64_t> whole_number(simdjson::dom::element e) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
+    case simdjson::dom::element_type::UINT64: return std::numeric_limits<int64_t>::max();
+    default: return std::nullopt;
+  }
 }
 
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/module_files.h"
+#include "data/module_json.h"
 #include "engine/log.h"
 
 namespace sg::data {
@@ -141,24 +142,49 @@ std::string format_slide_layout(const SlideLayout& layout) {
   return out;
 }
 
+namespace {
+
+// The four sides a track can enter or leave by, numbered; and by block and entering side, the
+// side it leaves by (-1: none).
+constexpr std::array<Side, 4> SIDES = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+constexpr int LEFT = 0, RIGHT = 1;
+
+const std::array<std::array<int8_t, 4>, 9>& exit_table() {
+  static const auto table = [] {
+    std::array<std::array<int8_t, 4>, 9> t{};
+    for (size_t b = 0; b < t.size(); ++b)
+      for (size_t in = 0; in < SIDES.size(); ++in) {
+        t[b][in] = -1;
+        if (auto out = exit_side(block_connections()[b], SIDES[in]))
+          for (size_t k = 0; k < SIDES.size(); ++k)
+            if (SIDES[k] == *out) t[b][in] = static_cast<int8_t>(k);
+      }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 LayoutTrace trace_layout(const SlideLayout& l) {
+  const auto& exits = exit_table();
   LayoutTrace t;
   int x = 0, y = 0;
-  Side enter{-1, 0};
+  int enter = LEFT;
   t.board_cells = 1;
   for (int step = 0; step < 2 * l.w * l.h; ++step) {
     if (x < 0 || y < 0 || x >= l.w || y >= l.h) break;
     int8_t b = l.cells[static_cast<size_t>(y * l.w + x)];
-    if (b == SLIDE_GAP) break;
-    auto out = exit_side(block_connections()[static_cast<size_t>(b)], enter);
-    if (!out) break;
+    if (b == SLIDE_GAP || b < 0 || b > 8) break;
+    const int out = exits[static_cast<size_t>(b)][static_cast<size_t>(enter)];
+    if (out < 0) break;
     t.on_path[static_cast<size_t>(y * l.w + x)] = true;
-    if (x == l.w - 1 && y == l.h - 1 && *out == Side{1, 0}) {
+    if (x == l.w - 1 && y == l.h - 1 && out == RIGHT) {
       t.complete = true;
       return t;
     }
-    x += out->x, y += out->y;
-    enter = {-out->x, -out->y};
+    x += SIDES[static_cast<size_t>(out)].x, y += SIDES[static_cast<size_t>(out)].y;
+    enter = out ^ 1;  // the opposite side: left and right, up and down are neighbours
     ++t.board_cells;
   }
   t.complete = false;
@@ -310,39 +336,54 @@ nlohmann::json slide_record_to_json(const SlideRecord& rec) {
   return nlohmann::json::array({rec.path_length, rec.layout, rec.moves});
 }
 
-SlidePuzzles parse_slide_puzzles(const nlohmann::json& doc, const std::string& source) {
+namespace {
+
+// Lists of a parsed module; bad keys and bad records are skipped with a log line.
+SlidePuzzles parse_slide_puzzles(simdjson::dom::element doc, const std::string& source) {
   SlidePuzzles out;
-  if (!doc.is_object()) {
+  simdjson::dom::object lists;
+  if (doc.get_object().get(lists) != simdjson::SUCCESS) {
     eng::log_line("data: " + source + " is not a table of puzzle lists");
     return out;
   }
-  for (const auto& [name, list] : doc.items()) {
+  for (auto [field, list] : lists) {
+    const std::string name(field);
     if (name == "d" || name == "mvs") continue;
     auto key = parse_slide_key(name);
-    if (!key || !list.is_array()) {
+    simdjson::dom::array records;
+    if (!key || list.get_array().get(records) != simdjson::SUCCESS) {
       eng::log_line("data: " + source + " list '" + name + "' skipped: not a puzzle list");
       continue;
     }
     auto& recs = out[name];
-    for (size_t i = 0; i < list.size(); ++i) {
-      const auto& e = list[i];
-      std::string where = "data: " + source + " " + name + " puzzle " + std::to_string(i + 1) + " skipped: ";
-      if (!e.is_array() || e.size() != 3 || !e[0].is_number_integer() || !e[1].is_string() || !e[2].is_array()) {
-        eng::log_line(where + "not [path length, layout, moves]");
+    recs.reserve(recs.size() + records.size());
+    size_t i = 0;
+    for (simdjson::dom::element e : records) {
+      ++i;
+      auto where = [&] { return "data: " + source + " " + name + " puzzle " + std::to_string(i) + " skipped: "; };
+      simdjson::dom::array fields, moves;
+      std::string_view layout;
+      std::optional<int64_t> length;
+      if (e.get_array().get(fields) != simdjson::SUCCESS || fields.size() != 3 ||
+          !(length = whole_number(fields.at(0).value_unsafe())) ||
+          fields.at(1).get_string().get(layout) != simdjson::SUCCESS || fields.at(2).get_array().get(moves) != simdjson::SUCCESS) {
+        eng::log_line(where() + "not [path length, layout, moves]");
         continue;
       }
-      SlideRecord rec{e[0].get<int>(), e[1].get<std::string>(), {}};
+      SlideRecord rec{static_cast<int>(std::clamp<int64_t>(*length, INT32_MIN, INT32_MAX)), std::string(layout), {}};
       bool ok = true;
-      for (const auto& m : e[2]) {
-        if (!m.is_number_integer() || m.get<int64_t>() < 0 || m.get<int64_t>() > 3) ok = false;
-        else rec.moves.push_back(m.get<int>());
+      rec.moves.reserve(moves.size());
+      for (simdjson::dom::element m : moves) {
+        auto v = whole_number(m);
+        if (!v || *v < 0 || *v > 3) ok = false;
+        else rec.moves.push_back(static_cast<int>(*v));
       }
       if (!ok) {
-        eng::log_line(where + "a move is not 0 to 3");
+        eng::log_line(where() + "a move is not 0 to 3");
         continue;
       }
       if (auto f = slide_record_fault(*key, rec)) {
-        eng::log_line(where + *f);
+        eng::log_line(where() + *f);
         continue;
       }
       recs.push_back(std::move(rec));
@@ -351,6 +392,8 @@ SlidePuzzles parse_slide_puzzles(const nlohmann::json& doc, const std::string& s
   }
   return out;
 }
+
+}  // namespace
 
 SlidePuzzles fallback_slide_puzzles() {
   // A few checked records, one per board, used only when the module cannot be read.
@@ -365,7 +408,8 @@ SlidePuzzles fallback_slide_puzzles() {
 SlidePuzzles load_slide_puzzles(const std::string& data_dir) {
   std::string source = "slide_puzzles.json";
   SlidePuzzles out;
-  if (auto doc = read_json_module(data_dir + "/" + source)) out = parse_slide_puzzles(*doc, source);
+  simdjson::dom::parser parser;
+  if (auto doc = parse_module_file(parser, data_dir + "/" + source)) out = parse_slide_puzzles(*doc, source);
   bool any = std::any_of(out.begin(), out.end(), [](const auto& kv) { return !kv.second.empty(); });
   if (!any) {
     eng::log_line("data: " + source + " gave no puzzles; using the built-in ones");

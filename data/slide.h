@@ -128,9 +128,8 @@ std::optional<std::string> slide_record_fault_full(const SlideKey& key, const Sl
 using SlidePuzzles = std::map<std::string, std::vector<SlideRecord>>;
 
 nlohmann::json slide_record_to_json(const SlideRecord& rec);
-// Lists of a parsed module; bad keys and bad records are skipped with a log line.
-SlidePuzzles parse_slide_puzzles(const nlohmann::json& doc, const std::string& source);
-// The module read afresh from data_dir; when it is missing or gives nothing, the built-in
+// The module read afresh from data_dir, bad keys and bad records skipped with a log line;
+// when it is missing or gives nothing, the built-in
 // lists (a few checked records) are returned instead, with a log line.
 SlidePuzzles load_slide_puzzles(const std::string& data_dir);
 SlidePuzzles fallback_slide_puzzles();

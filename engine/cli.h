@@ -15,6 +15,10 @@ struct LaunchOptions {
   bool help_requested = false;  // --help: the message holds the usage text
 };
 
+// The folder of the running program, where graphics/, sound/, music/ and data/ sit beside it
+// ("." when it cannot be told).
+std::string program_dir();
+
 // The usage text printed for --help.
 std::string launch_usage();
 

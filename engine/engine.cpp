@@ -481,6 +481,22 @@ void Engine::draw(SDL_Renderer* r, int pixel_w, int pixel_h) {
   detail::draw_stage(impl_->cache_for(r), *this, pixel_w, pixel_h);
 }
 
+TextureStats Engine::texture_stats() const {
+  TextureStats all;
+  for (const auto& [r, c] : impl_->caches) {
+    TextureStats s = detail::texture_stats(*c);
+    all.images += s.images;
+    all.bytes += s.bytes;
+    all.bound = std::max(all.bound, s.bound);
+    all.loads += s.loads;
+    all.releases += s.releases;
+    all.opaque_draws += s.opaque_draws;
+    all.blended_draws += s.blended_draws;
+    all.scaled_copies += s.scaled_copies;
+  }
+  return all;
+}
+
 bool Engine::render_png(const std::string& path) {
   Impl& m = *impl_;
   const int w = cfg_.window_w, h = cfg_.window_h;
@@ -575,7 +591,7 @@ int Engine::run() {
   bool minimised = false;
   bool mouse_down = false;
   bool need_draw = true;
-  double last_poll = -1e9;
+  double last_poll = 0;  // the first poll a second in: nothing of it is needed for the first frame
 
   auto to_content = [&](int wx, int wy) {
     int ww = 1, wh = 1;
@@ -690,6 +706,7 @@ int Engine::run() {
       }
       if (!m.started) {
         m.started = true;
+        log_line("first frame presented " + std::to_string(static_cast<long>(now_ms())) + " ms after the window was made");
         send_system_event("start");
       }
     }

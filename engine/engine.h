@@ -2,6 +2,8 @@
 // The engine: one event thread drives input, timers, transitions, frame events and scene
 // changes. One frame is: timers and transitions, sprite animation and frame listeners,
 // then a pending scene change, then the draw.
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -30,6 +32,20 @@ struct EngineConfig {
   std::string title = "Serenigma";
   int window_w = 960, window_h = 640;  // window size in pixels
   bool fullscreen = false;
+  // Image textures: the most memory they may hold (bytes; 0: chosen by the art's
+  // resolution), and how long one that no display object names any more is kept.
+  size_t texture_memory_bound = 0;
+  double texture_grace_ms = 2000;
+};
+
+// What the image textures of the renderers hold and have done.
+struct TextureStats {
+  size_t images = 0;  // textures held
+  size_t bytes = 0;   // their pixel memory
+  size_t bound = 0;   // the most they may hold
+  uint64_t loads = 0, releases = 0;
+  uint64_t opaque_draws = 0, blended_draws = 0;  // opaque: copied without blending
+  uint64_t scaled_copies = 0;  // images scaled once to the size they are drawn at
 };
 
 // Letterbox maths: content scaled uniformly to fit the window, centred.
@@ -154,6 +170,9 @@ class Engine {
   bool render_png(const std::string& path);
   // Draws the tree with a renderer (used by the window and by render_png).
   void draw(SDL_Renderer* r, int pixel_w, int pixel_h);
+
+  // Image textures of every renderer drawn with so far, summed.
+  TextureStats texture_stats() const;
 
   // Headless only: moves the virtual clock by ms, stepping frames of 1000/60 ms.
   void advance(double ms);

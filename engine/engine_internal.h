@@ -30,6 +30,7 @@ struct SDL_Renderer;
 
 namespace eng {
 class Engine;
+struct TextureStats;
 }
 
 namespace eng::detail {
@@ -39,6 +40,12 @@ namespace eng::detail {
 struct TextureCache;
 TextureCache* new_texture_cache(SDL_Renderer* r);
 void free_texture_cache(TextureCache* c);
+TextureStats texture_stats(const TextureCache& c);
+// The bound on image texture memory when the configuration leaves it open, for a screen of
+// px_scale pixels per content point.
+size_t automatic_texture_bound(double px_scale);
+// Tests: draw every image blended, as before opaque images were copied without blending.
+void set_force_image_blending(bool on);
 // Draws the whole stage into the renderer's output of pixel_w x pixel_h, letterboxed.
 void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h);
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
@@ -20,17 +22,35 @@ namespace {
 
 struct ImageTex {
   SDL_Texture* tex = nullptr;
-  double ratio = 1;  // loaded pixels per plain-file pixel
+  double ratio_x = 1, ratio_y = 1;  // texture pixels per plain-file pixel
   int w = 0, h = 0;
+  size_t bytes = 0;
+  bool opaque = false;  // no pixel lets anything beneath show through
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  std::string path, res;  // res: the resolution it was loaded for
+  uint64_t last_drawn = 0;   // frame number
+  double unused_since = -1;  // clock time from which no display object names it; -1: named
+  // Copies scaled to the pixel size they are drawn at (software renderers only).
+  struct Scaled {
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    SDL_Texture* tex = nullptr;  // made once the size has been asked for on two frames
+    uint64_t last_asked = 0;
+  };
+  std::vector<Scaled> scaled;
 };
+
+// A scaled copy not drawn for this many frames is let go.
+constexpr uint64_t SCALED_KEEP_FRAMES = 30;
 
 struct TextTex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
-  uint64_t last_used = 0;
+  double last_used_ms = 0;  // clock time of its last draw
 };
 
-constexpr uint64_t TEXT_KEEP_FRAMES = 600;
+constexpr double TEXT_KEEP_MS = 3000;  // a text not drawn for this long is let go
+constexpr double SWEEP_EVERY_MS = 200;  // how often the cache looks for images no longer named
 
 SDL_Color to_sdl(const Color& c, double alpha) {
   auto ch = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -46,7 +66,54 @@ double suffix_ratio(const std::string& suffix) {
   return 1;
 }
 
+// Whether every pixel of a decoded image is fully opaque: no alpha channel and no colour
+// key, or an alpha channel that is 255 everywhere.
+bool surface_is_opaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s)) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;  // not looked into: drawn blended, as always safe
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+bool force_blending = false;  // tests: draw every image blended, as before the opaque path
+
+// Pixel buffers of a megabyte and more get memory of their own from the system, which takes
+// it back when they are freed; otherwise released textures leave holes in the heap that new
+// ones do not fit, and resident memory only grows from scene to scene.
+void big_buffers_apart() {
+#ifdef __GLIBC__
+  static const bool done = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+  (void)done;
+#endif
+}
+
+// Hands what the heap holds free back to the system after textures were released.
+void give_back_freed_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
+
+void set_force_image_blending(bool on) { force_blending = on; }
 
 std::string suffixed_path(const std::string& path, const std::string& suffix) {
   if (suffix.empty()) return path;
@@ -56,25 +123,150 @@ std::string suffixed_path(const std::string& path, const std::string& suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+size_t automatic_texture_bound(double px_scale) {
+  // Room for the menu with an overlay above it, or a busy game with the menu beneath it.
+  constexpr double BYTES_PER_SQUARE_SCALE = 13.5 * 1024 * 1024;
+  return static_cast<size_t>(BYTES_PER_SQUARE_SCALE * std::max(1.0, px_scale * px_scale));
+}
+
+// Image textures by file and resolution, loaded when first drawn. A texture that no display
+// object in the tree names any more is released after the grace period, and the cache never
+// holds more than its bound: the least recently drawn go first. Texts by their look; texts
+// unused for a while are let go.
 struct TextureCache {
   SDL_Renderer* r = nullptr;
+  bool software = false;  // scales by hand: scaled copies pay
   std::map<std::string, ImageTex> images;  // by plain path + chosen suffix
   std::unordered_map<std::string, TextTex> texts;
   std::set<std::string> reported;
   uint64_t frame = 0;
+  size_t bytes = 0;
+  TextureStats stats;
+  bool told_over_bound = false;
+  double last_sweep = 0;
+  bool released_since_trim = false;
 
   ~TextureCache() {
-    for (auto& [k, v] : images)
-      if (v.tex) SDL_DestroyTexture(v.tex);
+    for (auto& [k, v] : images) release(v);
     for (auto& [k, v] : texts)
       if (v.tex) SDL_DestroyTexture(v.tex);
   }
 
-  const ImageTex& image(const Engine& e, const std::string& path, const std::string& suffix) {
-    std::string key = path + "\n" + suffix;
+  size_t bound_for(const Engine& e, double px_scale) const {
+    if (e.config().texture_memory_bound > 0) return e.config().texture_memory_bound;
+    return automatic_texture_bound(px_scale);
+  }
+
+  void release(ImageTex& t) {
+    for (auto& c : t.scaled) drop_scaled(c);
+    t.scaled.clear();
+    if (!t.tex) return;
+    SDL_DestroyTexture(t.tex);
+    t.tex = nullptr;
+    bytes -= t.bytes;
+    ++stats.releases;
+    released_since_trim = true;
+  }
+
+  void drop_scaled(ImageTex::Scaled& c) {
+    if (!c.tex) return;
+    SDL_DestroyTexture(c.tex);
+    c.tex = nullptr;
+    bytes -= static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+  }
+
+  // The part `src` of the image scaled to w x h pixels, made the second time that size is
+  // asked for in a row: a software renderer then copies it pixel for pixel instead of
+  // scaling the image again every frame. Nothing while the size is new (or cannot be made).
+  SDL_Texture* scaled_copy(ImageTex& t, const SDL_Rect& src, int w, int h, size_t bound) {
+    ImageTex::Scaled* c = nullptr;
+    for (auto& s : t.scaled)
+      if (s.w == w && s.h == h && SDL_RectEquals(&s.src, &src)) c = &s;
+    if (!c) {
+      t.scaled.push_back({src, w, h, nullptr, frame});
+      return nullptr;
+    }
+    const bool steady = c->last_asked + 1 >= frame;
+    c->last_asked = frame;
+    if (c->tex || !steady) return c->tex;
+    // Copies only use room that is free: no image is let go to make one.
+    const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes + need > bound) return nullptr;
+    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (SDL_SetRenderTarget(r, out) != 0) {
+      SDL_DestroyTexture(out);
+      return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, t.tex, &src, nullptr);
+    SDL_SetTextureBlendMode(t.tex, t.mode);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(out, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    c->tex = out;
+    bytes += need;
+    ++stats.scaled_copies;
+    return out;
+  }
+
+  void drop_stale_scaled() {
+    for (auto& [k, t] : images)
+      std::erase_if(t.scaled, [&](ImageTex::Scaled& c) {
+        if (c.last_asked + SCALED_KEEP_FRAMES >= frame) return false;
+        drop_scaled(c);
+        return true;
+      });
+  }
+
+  // Makes room for `need` more bytes, least recently drawn first; what this frame drew stays.
+  void make_room(size_t need, size_t bound) {
+    while (bytes + need > bound) {
+      auto victim = images.end();
+      for (auto it = images.begin(); it != images.end(); ++it)
+        if (it->second.tex && it->second.last_drawn < frame &&
+            (victim == images.end() || it->second.last_drawn < victim->second.last_drawn))
+          victim = it;
+      if (victim == images.end()) {
+        if (!told_over_bound) {
+          told_over_bound = true;
+          log_line("Textures: one frame needs " + std::to_string((bytes + need) >> 20) + " MB, over the bound of " +
+                   std::to_string(bound >> 20) + " MB");
+        }
+        return;
+      }
+      release(victim->second);
+      images.erase(victim);
+    }
+  }
+
+  // The texture of an image file for a screen of px_scale pixels per point, loaded from the
+  // file of `suffix` (or a lower resolution) when first asked for. A sprite's sheet keeps its
+  // frame grid when it is scaled down.
+  ImageTex& image(const Engine& e, const std::string& path, const std::string& suffix, double px_scale,
+                  const SpriteSheet* sheet = nullptr) {
+    const std::string res = resolution(suffix, px_scale);
+    std::string key = path + "\n" + res;
+    if (sheet) key += "\n" + std::to_string(sheet->frame_w) + "x" + std::to_string(sheet->frame_h);
     auto it = images.find(key);
-    if (it != images.end()) return it->second;
+    if (it != images.end()) {
+      it->second.last_drawn = frame;
+      it->second.unused_since = -1;
+      return it->second;
+    }
     ImageTex out;
+    out.path = path;
+    out.res = res;
+    out.last_drawn = frame;
     // The chosen file first, then the lower resolutions, then the plain file.
     std::vector<ImageSuffix> table = e.config().image_suffixes;
     std::sort(table.begin(), table.end(), [](const ImageSuffix& a, const ImageSuffix& b) { return a.min_scale > b.min_scale; });
@@ -92,6 +284,12 @@ struct TextureCache {
       std::string full = (!rel.empty() && rel[0] == '/') || dir.empty() ? rel : dir + "/" + rel;
       SDL_Surface* surf = IMG_Load(full.c_str());
       if (!surf) continue;
+      const double file_ratio = suffix_ratio(s);
+      out.opaque = surface_is_opaque(surf);
+      out.ratio_x = out.ratio_y = file_ratio;
+      if (px_scale < file_ratio * FIT_BELOW) surf = fit_to_screen(surf, px_scale / file_ratio, sheet, file_ratio, out.ratio_x, out.ratio_y);
+      const size_t need = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
+      make_room(need, bound_for(e, px_scale));
       out.tex = SDL_CreateTextureFromSurface(r, surf);
       out.w = surf->w;
       out.h = surf->h;
@@ -100,25 +298,134 @@ struct TextureCache {
         log_line("Cannot make a texture of " + full + ": " + SDL_GetError());
         break;
       }
+      out.bytes = need;
+      bytes += need;
+      ++stats.loads;
       SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
-      out.ratio = suffix_ratio(s);
       break;
     }
     if (!out.tex && reported.insert(path).second) log_line("Missing image " + path);
-    return images[key] = out;
+    return images[key] = std::move(out);
   }
 
-  const TextTex& text(const Text& t, double px_scale) {
+  // Art is scaled down at load when the screen shows less than this share of its pixels.
+  static constexpr double FIT_BELOW = 0.95;
+
+  static std::string resolution(const std::string& suffix, double px_scale) {
+    const double file_ratio = suffix_ratio(suffix);
+    if (px_scale >= file_ratio * FIT_BELOW) return suffix;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s~%.3f", suffix.c_str(), px_scale);
+    return buf;
+  }
+
+  // The decoded file scaled by k (< 1) to the screen's pixel scale: less memory, and frames
+  // copy it instead of scaling it down each time. A sheet is scaled frame by frame onto a grid
+  // of whole pixels, so that no frame takes in an edge of its neighbour. Takes the decoded
+  // file and returns what to make the texture of (the file itself when it cannot be scaled).
+  static SDL_Surface* fit_to_screen(SDL_Surface* s, double k, const SpriteSheet* sheet, double file_ratio,
+                                    double& ratio_x, double& ratio_y) {
+    SDL_Surface* src = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!src) return s;
+      SDL_FreeSurface(s);  // the file's own decoding is not needed any more
+    }
+    SDL_Surface* out = nullptr;
+    bool ok = true;
+    if (sheet && sheet->frame_w > 0 && sheet->frame_h > 0) {
+      const int cols = std::max(1, sheet->columns()), rows = std::max(1, sheet->sheet_h / sheet->frame_h);
+      const int cw = static_cast<int>(std::lround(sheet->frame_w * file_ratio));
+      const int ch = static_cast<int>(std::lround(sheet->frame_h * file_ratio));
+      const int ncw = std::max(1, static_cast<int>(std::lround(sheet->frame_w * file_ratio * k)));
+      const int nch = std::max(1, static_cast<int>(std::lround(sheet->frame_h * file_ratio * k)));
+      ok = cols * cw <= src->w && rows * ch <= src->h;
+      if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, cols * ncw, rows * nch, 32, SDL_PIXELFORMAT_ARGB8888);
+      for (int row = 0; ok && out && row < rows; ++row)
+        for (int col = 0; ok && col < cols; ++col) {
+          SDL_Rect from{col * cw, row * ch, cw, ch}, to{col * ncw, row * nch, ncw, nch};
+          ok = SDL_SoftStretchLinear(src, &from, out, &to) == 0;
+        }
+      if (ok && out) {
+        ratio_x = static_cast<double>(ncw) / sheet->frame_w;
+        ratio_y = static_cast<double>(nch) / sheet->frame_h;
+      }
+    } else {
+      const int nw = std::max(1, static_cast<int>(std::lround(src->w * k)));
+      const int nh = std::max(1, static_cast<int>(std::lround(src->h * k)));
+      out = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+      ok = out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0;
+      if (ok) {
+        ratio_x = file_ratio * nw / src->w;
+        ratio_y = file_ratio * nh / src->h;
+      }
+    }
+    if (!ok || !out) {
+      if (out) SDL_FreeSurface(out);
+      return src;
+    }
+    SDL_FreeSurface(src);
+    return out;
+  }
+
+  // The blend mode for one draw: an opaque image at full opacity and untinted replaces what
+  // lies beneath it, so it is copied without blending (the same pixels, far cheaper).
+  void set_mode_for(ImageTex& t, SDL_Color col) {
+    const bool plain = t.opaque && !force_blending && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    const SDL_BlendMode mode = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != t.mode) {
+      SDL_SetTextureBlendMode(t.tex, mode);
+      t.mode = mode;
+    }
+    ++(plain ? stats.opaque_draws : stats.blended_draws);
+  }
+
+  // Images no display object in the tree names (at the current resolution) start their
+  // grace; once it is over they are released.
+  void sweep(Engine& e, const std::string& res) {
+    std::unordered_set<std::string> named;
+    collect_paths(e.stage(), named);
+    const double now = e.now_ms();
+    const double grace = e.config().texture_grace_ms;
+    for (auto it = images.begin(); it != images.end();) {
+      ImageTex& t = it->second;
+      if (t.res == res && named.count(t.path)) {
+        t.unused_since = -1;
+        ++it;
+        continue;
+      }
+      if (t.unused_since < 0) t.unused_since = now;
+      if (now - t.unused_since >= grace) {
+        release(t);
+        it = images.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static void collect_paths(DisplayObject& o, std::unordered_set<std::string>& out) {
+    switch (o.kind) {
+      case Kind::Group:
+        for (auto& c : static_cast<Group&>(o).children()) collect_paths(*c, out);
+        break;
+      case Kind::Image: out.insert(static_cast<Image&>(o).path); break;
+      case Kind::Sprite: out.insert(static_cast<Sprite&>(o).sheet.path); break;
+      default: break;
+    }
+  }
+
+  const TextTex& text(const Text& t, double px_scale, double now_ms) {
     const int px = std::max(1, static_cast<int>(std::lround(t.size() * px_scale)));
     std::string key = t.font() + "\n" + std::to_string(px) + "\n" + std::to_string(t.wrap_width) + "\n" + t.align + "\n" + t.text();
     auto it = texts.find(key);
     if (it != texts.end()) {
-      it->second.last_used = frame;
+      it->second.last_used_ms = now_ms;
       return it->second;
     }
     TextTex out;
-    out.last_used = frame;
+    out.last_used_ms = now_ms;
     TTF_Font* f = open_font(t.font(), px);
     auto lines = layout_lines(t.font(), t.size(), t.text(), t.wrap_width);
     if (f) {
@@ -160,39 +467,64 @@ struct TextureCache {
     return texts[key] = out;
   }
 
-  void end_frame() {
+  void end_frame(Engine& e, const std::string& suffix, double px_scale) {
+    drop_stale_scaled();
     ++frame;
-    if (frame % 60 != 0) return;
+    if (e.now_ms() - last_sweep >= SWEEP_EVERY_MS || e.now_ms() < last_sweep) {
+      last_sweep = e.now_ms();
+      sweep(e, resolution(suffix, px_scale));
+      drop_stale_texts(e.now_ms());
+      if (released_since_trim) give_back_freed_memory();
+      released_since_trim = false;
+    }
+    stats.images = 0;
+    for (const auto& [k, v] : images) stats.images += v.tex ? 1 : 0;
+    stats.bytes = bytes;
+    stats.bound = bound_for(e, px_scale);
+  }
+
+  void drop_stale_texts(double now) {
     for (auto it = texts.begin(); it != texts.end();) {
-      if (it->second.last_used + TEXT_KEEP_FRAMES < frame) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        it = texts.erase(it);
-      } else {
+      TextTex& t = it->second;
+      if (now < t.last_used_ms) t.last_used_ms = now;  // a clock set back
+      if (now - t.last_used_ms <= TEXT_KEEP_MS) {
         ++it;
+        continue;
       }
+      if (t.tex) SDL_DestroyTexture(t.tex);
+      released_since_trim = true;
+      it = texts.erase(it);
     }
   }
 };
 
 TextureCache* new_texture_cache(SDL_Renderer* r) {
+  big_buffers_apart();
   auto* c = new TextureCache;
   c->r = r;
+  SDL_RendererInfo info{};
+  c->software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && SDL_RenderTargetSupported(r);
   return c;
 }
 
 void free_texture_cache(TextureCache* c) { delete c; }
+
+TextureStats texture_stats(const TextureCache& c) { return c.stats; }
 
 namespace {
 
 struct Batch {
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
+  bool translucent = false;  // some vertex lets what lies beneath show through
   void clear() {
     v.clear();
     idx.clear();
+    translucent = false;
   }
   int add(Point p, SDL_Color c, float u = 0, float w = 0) {
     v.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, w}});
+    translucent |= c.a < 255;
     return static_cast<int>(v.size()) - 1;
   }
   void tri(int a, int b, int c) {
@@ -201,7 +533,11 @@ struct Batch {
     idx.push_back(c);
   }
   void flush(SDL_Renderer* r, SDL_Texture* tex = nullptr) {
-    if (!idx.empty()) SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (!idx.empty()) {
+      // Shapes of opaque colours replace what lies beneath: no blending, the same pixels.
+      if (!tex) SDL_SetRenderDrawBlendMode(r, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
     clear();
   }
 };
@@ -271,12 +607,64 @@ struct Painter {
   Batch b;
   std::optional<SDL_Rect> clip_;  // the clip rectangle in force, in pixels
 
-  void draw_image_rect(SDL_Texture* tex, int tw, int th, const Affine& m, double w, double h, DisplayObject::Bounds src,
-                       SDL_Color col) {
-    if (!tex || tw <= 0 || th <= 0) return;
+  static bool upright(const Affine& m) { return m.b == 0 && m.c == 0; }
+
+  // Whether the box (0, 0)-(w, h) under m lies wholly outside the clip in force (the visible
+  // screen, a scroll view): such an object shows no pixel.
+  bool outside_clip(const Affine& m, double w, double h) const {
+    if (!clip_) return false;
+    const Point q[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    double x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
+    for (const auto& p : q) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const SDL_Rect& c = *clip_;
+    return x1 < c.x - 1 || y1 < c.y - 1 || x0 > c.x + c.w + 1 || y0 > c.y + c.h + 1;
+  }
+
+  // A rectangle of one colour, in local units. Upright, the renderer fills it as a rectangle
+  // (far cheaper than two triangles on a software renderer); otherwise two triangles.
+  void fill_rect(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color col) {
+    if (!upright(m)) {
+      quad_tex(b, m, x0, y0, x1, y1, col, 0, 0, 0, 0);
+      return;
+    }
+    const Point p = m.apply({x0, y0}), q = m.apply({x1, y1});
+    const SDL_FRect rect{static_cast<float>(std::min(p.x, q.x)), static_cast<float>(std::min(p.y, q.y)),
+                         static_cast<float>(std::abs(q.x - p.x)), static_cast<float>(std::abs(q.y - p.y))};
+    if (rect.w <= 0 || rect.h <= 0) return;
     b.flush(r);
-    quad_tex(b, m, 0, 0, w, h, col, src.xMin / tw, src.yMin / th, src.xMax / tw, src.yMax / th);
-    b.flush(r, tex);
+    SDL_SetRenderDrawBlendMode(r, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(r, &rect);
+  }
+
+  void draw_image_rect(ImageTex& t, const Affine& m, double w, double h, DisplayObject::Bounds src, SDL_Color col) {
+    if (!t.tex || t.w <= 0 || t.h <= 0) return;
+    b.flush(r);
+    cache.set_mode_for(t, col);
+    if (cache.software && upright(m) && m.a > 0 && m.d > 0) {
+      // Upright: the pixel rectangle the renderer would fill, and the source pixels.
+      const Point p0 = m.apply({0, 0}), p1 = m.apply({w, h});
+      const float fx0 = static_cast<float>(p0.x), fy0 = static_cast<float>(p0.y);
+      const float fx1 = static_cast<float>(p1.x), fy1 = static_cast<float>(p1.y);
+      const int dx = static_cast<int>(fx0), dy = static_cast<int>(fy0);
+      const int dw = static_cast<int>(fx1 - fx0), dh = static_cast<int>(fy1 - fy0);
+      const SDL_Rect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
+                       static_cast<int>(std::lround(src.xMax - src.xMin)), static_cast<int>(std::lround(src.yMax - src.yMin))};
+      if (dw > 0 && dh > 0 && (dw != s.w || dh != s.h)) {
+        if (SDL_Texture* copy = cache.scaled_copy(t, s, dw, dh, cache.bound_for(e, px_scale))) {
+          SDL_SetTextureBlendMode(copy, t.mode);
+          const Affine px = Affine::translate(dx, dy);
+          quad_tex(b, px, 0, 0, dw, dh, col, 0, 0, 1, 1);
+          b.flush(r, copy);
+          return;
+        }
+      }
+    }
+    quad_tex(b, m, 0, 0, w, h, col, src.xMin / t.w, src.yMin / t.h, src.xMax / t.w, src.yMax / t.h);
+    b.flush(r, t.tex);
   }
 
   void draw(DisplayObject& o, const Affine& parent, double parent_alpha) {
@@ -325,8 +713,28 @@ struct Painter {
         const double s = scale_of(m);
         const int seg = rc.corner_radius > 0 ? std::clamp(static_cast<int>(rc.corner_radius * s / 2), 3, 16) : 1;
         if (rc.fill) {
-          auto pts = rect_outline(0, 0, rc.w, rc.h, rc.corner_radius, seg);
-          fan(b, m, {rc.w / 2, rc.h / 2}, pts, to_sdl(mul(*rc.fill, rc.tint), a));
+          const SDL_Color col = to_sdl(mul(*rc.fill, rc.tint), a);
+          const double cr = std::max(0.0, std::min(rc.corner_radius, std::min(rc.w, rc.h) / 2));
+          if (cr <= 0) {
+            fill_rect(m, 0, 0, rc.w, rc.h, col);
+          } else if (upright(m) && col.a == 255) {
+            // Opaque and upright: three rectangles and four quarter discs (overlapping by a
+            // pixel, which an opaque colour does not show).
+            const double px = 1 / std::max(1e-9, std::abs(m.a));
+            fill_rect(m, 0, cr - px, rc.w, rc.h - cr + px, col);
+            fill_rect(m, cr - px, 0, rc.w - cr + px, cr, col);
+            fill_rect(m, cr - px, rc.h - cr, rc.w - cr + px, rc.h, col);
+            auto pts = rect_outline(0, 0, rc.w, rc.h, cr, seg);
+            const size_t per = pts.size() / 4;
+            const Point centres[4] = {{rc.w - cr, cr}, {rc.w - cr, rc.h - cr}, {cr, rc.h - cr}, {cr, cr}};
+            for (size_t c = 0; c < 4; ++c) {
+              std::vector<Point> arc(pts.begin() + static_cast<long>(c * per), pts.begin() + static_cast<long>((c + 1) * per));
+              fan(b, m, centres[c], arc, col);
+            }
+          } else {
+            auto pts = rect_outline(0, 0, rc.w, rc.h, rc.corner_radius, seg);
+            fan(b, m, {rc.w / 2, rc.h / 2}, pts, col);
+          }
         }
         if (rc.stroke && rc.stroke_width > 0) {
           const double hw = rc.stroke_width / 2;
@@ -369,26 +777,29 @@ struct Painter {
       }
       case Kind::Image: {
         auto& im = static_cast<Image&>(o);
-        const ImageTex& t = cache.image(e, im.path, suffix);
+        if (outside_clip(m, im.w, im.h)) return;  // not drawn, so not loaded either
+        ImageTex& t = cache.image(e, im.path, suffix, px_scale);
         if (!t.tex) return;
         DisplayObject::Bounds src{0, 0, static_cast<double>(t.w), static_cast<double>(t.h)};
-        if (im.source) src = {im.source->xMin * t.ratio, im.source->yMin * t.ratio, im.source->xMax * t.ratio, im.source->yMax * t.ratio};
-        draw_image_rect(t.tex, t.w, t.h, m, im.w, im.h, src, to_sdl(im.tint, a));
+        if (im.source)
+          src = {im.source->xMin * t.ratio_x, im.source->yMin * t.ratio_y, im.source->xMax * t.ratio_x, im.source->yMax * t.ratio_y};
+        draw_image_rect(t, m, im.w, im.h, src, to_sdl(im.tint, a));
         return;
       }
       case Kind::Sprite: {
         auto& sp = static_cast<Sprite&>(o);
-        const ImageTex& t = cache.image(e, sp.sheet.path, suffix);
+        if (outside_clip(m, sp.w, sp.h)) return;
+        ImageTex& t = cache.image(e, sp.sheet.path, suffix, px_scale, &sp.sheet);
         if (!t.tex) return;
         auto f = sp.sheet.frame_rect(sp.sheet_frame());
-        DisplayObject::Bounds src{f.xMin * t.ratio, f.yMin * t.ratio, f.xMax * t.ratio, f.yMax * t.ratio};
-        draw_image_rect(t.tex, t.w, t.h, m, sp.w, sp.h, src, to_sdl(sp.tint, a));
+        DisplayObject::Bounds src{f.xMin * t.ratio_x, f.yMin * t.ratio_y, f.xMax * t.ratio_x, f.yMax * t.ratio_y};
+        draw_image_rect(t, m, sp.w, sp.h, src, to_sdl(sp.tint, a));
         return;
       }
       case Kind::Text: {
         auto& tx = static_cast<Text&>(o);
         if (tx.text().empty()) return;
-        const TextTex& t = cache.text(tx, px_scale);
+        const TextTex& t = cache.text(tx, px_scale, e.now_ms());
         if (!t.tex) return;
         const double tw = t.w / px_scale, th = t.h / px_scale;
         const double bw = tx.width(), bh = tx.height();
@@ -425,7 +836,7 @@ void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h) {
   p.draw(e.stage(), screen, 1.0);
   p.b.flush(r);
   SDL_RenderSetClipRect(r, nullptr);
-  cache.end_frame();
+  cache.end_frame(e, p.suffix, p.px_scale);
 }
 
 }  // namespace eng::detail

@@ -92,6 +92,10 @@ class Notifications {
   virtual std::vector<ScheduledNotification> scheduled() const = 0;
   // Shows the due ones (the engine calls this now and then while the app runs).
   virtual void poll(double wall_now_s) {}
+  // Changes made between the two are kept in one go: a stored schedule is written once,
+  // after the batch (at the next poll), instead of after every change. Pairs may nest.
+  virtual void begin_batch() {}
+  virtual void end_batch() {}
 };
 
 class Alerts {

@@ -114,7 +114,19 @@ class DesktopNotifications : public Notifications {
 
   std::vector<ScheduledNotification> scheduled() const override { return items_; }
 
+  ~DesktopNotifications() override {
+    if (unsaved_) save_file();
+  }
+
+  // A batch's changes are written at the next poll (or when the service goes): a refresh at
+  // start-up does not hold up the first frame with a file write.
+  void begin_batch() override { ++batch_; }
+  void end_batch() override {
+    if (batch_ > 0) --batch_;
+  }
+
   void poll(double wall_now_s) override {
+    if (unsaved_ && batch_ == 0) save_file();
     std::vector<ScheduledNotification> due, later;
     for (auto& n : items_) (n.fire_at <= wall_now_s ? due : later).push_back(n);
     if (due.empty()) return;
@@ -138,6 +150,8 @@ class DesktopNotifications : public Notifications {
   std::vector<ScheduledNotification> items_;
   long long next_id_ = 1;
   int badge_ = 0;
+  int batch_ = 0;         // open batches: saving waits for them to end
+  bool unsaved_ = false;  // changes of a batch not written yet
 
   // Ids run from 1 to MAX_ID; a stock of a dozen reminders is renewed a few times a day,
   // so the range lasts for ages, and then numbering starts again from 1.
@@ -215,6 +229,11 @@ class DesktopNotifications : public Notifications {
   }
 
   void save_file() {
+    if (batch_ > 0) {
+      unsaved_ = true;
+      return;
+    }
+    unsaved_ = false;
     if (!storage_) return;
     nlohmann::json items = nlohmann::json::array();
     for (const auto& n : items_)

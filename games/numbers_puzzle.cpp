@@ -189,24 +189,33 @@ void permutations(std::vector<int>& list, const std::function<void(const std::ve
 int count_solutions(const std::vector<int>& tiles, const Numset& board) {
   const size_t n = board.elements.size();
   if (n < 2 || n > 4 || tiles.size() < n) return 0;
-  for (int t : tiles)
+  // Tiles told apart by their digits: how many of each digit are left to lay.
+  std::array<int, 10> left{};
+  for (int t : tiles) {
     if (t < 1 || t > 9) {
       eng::log_line("count_solutions: tile " + std::to_string(t) + " is not a digit from 1 to 9");
       return 0;
     }
+    ++left[static_cast<size_t>(t)];
+  }
+  // Every ordered choice of n digits the tiles can lay, each once.
   Numset trial = board;
-  std::vector<int> digits = tiles;
-  std::vector<bool> seen(static_cast<size_t>(std::pow(10, n)), false);  // candidates by their digits
   int count = 0;
-  permutations(digits, [&](const std::vector<int>& order) {
-    size_t key = 0;
-    for (size_t i = 0; i < n; ++i) key = key * 10 + static_cast<size_t>(order[i]);
-    if (seen[key]) return;
-    seen[key] = true;
-    for (size_t i = 0; i < n; ++i) trial.elements[i].number = order[i];
-    auto value = calc_numset(trial, trial.parens, false);
-    if (value && std::abs(*value - board.answer) < NUMSET_TOLERANCE) ++count;
-  });
+  auto lay = [&](auto&& self, size_t box) -> void {
+    if (box == n) {
+      auto value = calc_numset(trial, trial.parens, false);
+      if (value && std::abs(*value - board.answer) < NUMSET_TOLERANCE) ++count;
+      return;
+    }
+    for (int d = 1; d <= 9; ++d) {
+      if (left[static_cast<size_t>(d)] == 0) continue;
+      --left[static_cast<size_t>(d)];
+      trial.elements[box].number = d;
+      self(self, box + 1);
+      ++left[static_cast<size_t>(d)];
+    }
+  };
+  lay(lay, 0);
   return count;
 }
 

@@ -8,7 +8,7 @@ build=${1:-build}; shift || true
 
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcairo2-dev libfontconfig-dev libnotify-dev libmp3lame-dev fonts-lato scowl
+  nlohmann-json3-dev libsimdjson-dev libcairo2-dev libfontconfig-dev libnotify-dev libmp3lame-dev fonts-lato scowl
   libgtest-dev libgmock-dev googletest libbenchmark-dev xdg-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -43,6 +43,34 @@ class NotificationsTest : public ::testing::Test {
   }
 };
 
+TEST_F(NotificationsTest, ABatchOfChangesIsWrittenOnceAtTheNextPoll) {
+  auto memory = std::make_shared<eng::testing::MemoryStorage>();
+  auto n = make(memory);
+  n->schedule(60, "first", 1);
+  ASSERT_EQ(memory->saves.size(), 1u);  // a change on its own is written at once
+  n->begin_batch();
+  n->cancel_all();
+  n->begin_batch();  // nested
+  for (int k = 1; k <= 11; ++k) n->schedule(86400.0 * k, "Time for your daily serenigma workout!", 1);
+  n->end_batch();
+  n->poll(now);  // a batch still open: nothing written
+  n->end_batch();
+  EXPECT_EQ(memory->saves.size(), 1u);
+  n->poll(now);
+  EXPECT_EQ(memory->saves.size(), 2u);
+  n->poll(now);  // nothing new
+  EXPECT_EQ(memory->saves.size(), 2u);
+  EXPECT_EQ(make(memory)->scheduled().size(), 11u);
+
+  // Changes of a batch not yet written are written when the service goes.
+  n->begin_batch();
+  n->cancel_all();
+  n->end_batch();
+  n.reset();
+  EXPECT_EQ(memory->saves.size(), 3u);
+  EXPECT_TRUE(make(memory)->scheduled().empty());
+}
+
 TEST_F(NotificationsTest, ScheduleSurvivesARestart) {
   {
     auto n = make();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/log.h"
@@ -136,6 +137,55 @@ TEST(CountSolutions, MatchesADirectCount) {
     EXPECT_EQ(count_solutions(tiles, *numset), static_cast<int>(solutions.size()));
     EXPECT_GE(solutions.size(), 1u);  // the generated solution is one of them
   }
+}
+
+// The count over every ordering of all the tiles, as the game counted before: the first n
+// digits of each ordering form a candidate, a candidate seen before is skipped.
+int count_over_all_orderings(const std::vector<int>& tiles, const Numset& board) {
+  const size_t n = board.elements.size();
+  std::vector<bool> seen(static_cast<size_t>(std::pow(10, n)), false);
+  Numset trial = board;
+  int count = 0;
+  std::vector<int> digits = tiles;
+  permutations(digits, [&](const std::vector<int>& order) {
+    size_t key = 0;
+    for (size_t i = 0; i < n; ++i) key = key * 10 + static_cast<size_t>(order[i]);
+    if (seen[key]) return;
+    seen[key] = true;
+    for (size_t i = 0; i < n; ++i) trial.elements[i].number = order[i];
+    auto v = calc_numset(trial, trial.parens, false);
+    if (v && std::abs(*v - board.answer) < NUMSET_TOLERANCE) ++count;
+  });
+  return count;
+}
+
+// The rounds of every level, with the game's decoys or with random extra digits (repeats
+// among them): the count over ordered choices of n tiles is the count over all orderings.
+TEST(CountSolutions, SameCountAsOverAllOrderings) {
+  SeededRandom rng(23);
+  int rounds = 0, with_repeats = 0;
+  for (int pass = 0; pass < 8; ++pass)
+    for (int level = 1; level <= 10; ++level)
+      for (const NumbersRound& r : numbers_level_rounds(level, rng)) {
+        auto numset = make_numset(r.n, r.plus_minus_only, r.over_30, rng);
+        ASSERT_TRUE(numset);
+        std::vector<int> tiles;
+        for (const auto& el : numset->elements) tiles.push_back(*el.number);
+        if (pass % 2 == 0) {
+          for (int d : draw_decoys(*numset, r.decoys, rng)) tiles.push_back(d);
+        } else {
+          for (int d = 0; d < 4; ++d) tiles.push_back(rng.pick(9));
+        }
+        Numset board = *numset;
+        for (auto& el : board.elements) el.number.reset();
+        const int expected = count_over_all_orderings(tiles, board);
+        EXPECT_EQ(count_solutions(tiles, board), expected) << "level " << level << " pass " << pass;
+        EXPECT_GE(expected, 1);
+        with_repeats += std::set<int>(tiles.begin(), tiles.end()).size() < tiles.size();
+        ++rounds;
+      }
+  EXPECT_EQ(rounds, 240);
+  EXPECT_GT(with_repeats, 20);  // repeated digits were tried
 }
 
 void expect_valid(const Numset& s, int n, int plus_minus_only, int over_30) {

@@ -14,6 +14,7 @@
 #include "app/random.h"
 #include "app/state_files.h"
 #include "app/winbox.h"
+#include "engine/cli.h"
 #include "engine/log.h"
 #include "program/scenes.h"
 
@@ -65,12 +66,7 @@ Session::Session(const std::string& data_dir, uint64_t seed, int window_w, int w
   eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
   cfg.window_w = window_w;
   cfg.window_h = window_h;
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = 0;
-    cfg.asset_dir = std::filesystem::path(exe).parent_path().string();
-  }
+  cfg.asset_dir = eng::program_dir();
   engine_ = eng::Engine::create_headless(cfg, services_);
   app_ = &sg::start_app(*engine_, sg::register_scenes);
   app_->rng = std::make_unique<sg::SeededRandom>(seed);
