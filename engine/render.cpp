@@ -38,6 +38,19 @@ struct ImageTex {
     uint64_t last_asked = 0;
   };
   std::vector<Scaled> scaled;
+  // Copies of the image turned (and scaled) as drawn, on the pixel box around it (software
+  // renderers only): an object that stays turned the same way is then copied, not turned
+  // again every frame. The key is the drawing's transform within its pixel box.
+  struct Turned {
+    SDL_Rect src{};
+    double w = 0, h = 0;                  // the drawn size in local units
+    double a = 1, b = 0, c = 0, d = 1;    // the transform's linear part
+    double fx = 0, fy = 0;                // its offset within the pixel box
+    int bw = 0, bh = 0;                   // the pixel box
+    SDL_Texture* tex = nullptr;
+    uint64_t last_asked = 0;
+  };
+  std::vector<Turned> turned;
 };
 
 // A scaled copy not drawn for this many frames is let go.
@@ -160,6 +173,8 @@ struct TextureCache {
   void release(ImageTex& t) {
     for (auto& c : t.scaled) drop_scaled(c);
     t.scaled.clear();
+    for (auto& c : t.turned) drop_turned(c);
+    t.turned.clear();
     if (!t.tex) return;
     SDL_DestroyTexture(t.tex);
     t.tex = nullptr;
@@ -220,12 +235,105 @@ struct TextureCache {
   }
 
   void drop_stale_scaled() {
-    for (auto& [k, t] : images)
+    for (auto& [k, t] : images) {
       std::erase_if(t.scaled, [&](ImageTex::Scaled& c) {
         if (c.last_asked + SCALED_KEEP_FRAMES >= frame) return false;
         drop_scaled(c);
         return true;
       });
+      std::erase_if(t.turned, [&](ImageTex::Turned& c) {
+        if (c.last_asked + SCALED_KEEP_FRAMES >= frame) return false;
+        drop_turned(c);
+        return true;
+      });
+    }
+  }
+
+  void drop_turned(ImageTex::Turned& c) {
+    if (!c.tex) return;
+    SDL_DestroyTexture(c.tex);
+    c.tex = nullptr;
+    bytes -= static_cast<size_t>(c.bw) * static_cast<size_t>(c.bh) * 4;
+  }
+
+  // The part `src` of the image drawn w x h under the pixel transform m, as a copy on the
+  // pixel box (x0, y0) around it, made the second frame running that the same drawing is
+  // asked for: drawn 1:1 at (x0, y0), the copy gives the pixels the drawing would. Nothing
+  // while the drawing is new (or the copy cannot be made).
+  SDL_Texture* turned_copy(ImageTex& t, const Affine& m, double w, double h, const SDL_Rect& src, int& x0, int& y0,
+                           int& bw, int& bh, size_t bound) {
+    const Point q[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    double lx = q[0].x, ly = q[0].y, hx = q[0].x, hy = q[0].y;
+    for (const auto& p : q) {
+      lx = std::min(lx, p.x), ly = std::min(ly, p.y);
+      hx = std::max(hx, p.x), hy = std::max(hy, p.y);
+    }
+    x0 = static_cast<int>(std::floor(lx));
+    y0 = static_cast<int>(std::floor(ly));
+    bw = static_cast<int>(std::ceil(hx)) - x0;
+    bh = static_cast<int>(std::ceil(hy)) - y0;
+    if (bw <= 0 || bh <= 0 || bw > 1024 || bh > 1024) return nullptr;
+    const double fx = m.tx - x0, fy = m.ty - y0;
+    ImageTex::Turned* c = nullptr;
+    for (auto& k : t.turned)
+      if (k.w == w && k.h == h && k.a == m.a && k.b == m.b && k.c == m.c && k.d == m.d && k.fx == fx && k.fy == fy &&
+          SDL_RectEquals(&k.src, &src))
+        c = &k;
+    if (!c) {
+      // A drawing that moves every frame makes a new key each time: keep only a few.
+      if (t.turned.size() >= 32) {
+        auto oldest = std::min_element(t.turned.begin(), t.turned.end(),
+                                       [](const auto& x, const auto& y) { return x.last_asked < y.last_asked; });
+        drop_turned(*oldest);
+        t.turned.erase(oldest);
+      }
+      t.turned.push_back({src, w, h, m.a, m.b, m.c, m.d, fx, fy, bw, bh, nullptr, frame});
+      return nullptr;
+    }
+    const bool steady = c->last_asked + 1 >= frame;
+    c->last_asked = frame;
+    if (c->tex || !steady) return c->tex;
+    const size_t need = static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4;
+    if (bytes + need > bound) return nullptr;
+    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!out) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (SDL_SetRenderTarget(r, out) != 0) {
+      SDL_DestroyTexture(out);
+      return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    // The same triangles at the same place within the pixel box, unblended and unmodulated.
+    Affine inbox = m;
+    inbox.tx = fx;
+    inbox.ty = fy;
+    const SDL_Color white{255, 255, 255, 255};
+    const float u0 = static_cast<float>(src.x) / static_cast<float>(t.w), v0 = static_cast<float>(src.y) / static_cast<float>(t.h);
+    const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(t.w),
+                v1 = static_cast<float>(src.y + src.h) / static_cast<float>(t.h);
+    const Point p[4] = {inbox.apply({0, 0}), inbox.apply({w, 0}), inbox.apply({w, h}), inbox.apply({0, h})};
+    const SDL_Vertex v[4] = {{{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, white, {u0, v0}},
+                             {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, white, {u1, v0}},
+                             {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, white, {u1, v1}},
+                             {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, white, {u0, v1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, t.tex, v, 4, idx, 6);
+    SDL_SetTextureBlendMode(t.tex, t.mode);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    c->tex = out;
+    bytes += need;
+    ++stats.scaled_copies;
+    return out;
   }
 
   // Makes room for `need` more bytes, least recently drawn first; what this frame drew stays.
@@ -661,6 +769,18 @@ struct Painter {
           b.flush(r, copy);
           return;
         }
+      }
+    }
+    if (cache.software && !upright(m)) {
+      const SDL_Rect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
+                       static_cast<int>(std::lround(src.xMax - src.xMin)), static_cast<int>(std::lround(src.yMax - src.yMin))};
+      int x0 = 0, y0 = 0, bw = 0, bh = 0;
+      if (SDL_Texture* copy = cache.turned_copy(t, m, w, h, s, x0, y0, bw, bh, cache.bound_for(e, px_scale))) {
+        const SDL_Rect dst{x0, y0, bw, bh};
+        SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(copy, col.a);
+        SDL_RenderCopy(r, copy, nullptr, &dst);
+        return;
       }
     }
     quad_tex(b, m, 0, 0, w, h, col, src.xMin / t.w, src.yMin / t.h, src.xMax / t.w, src.yMax / t.h);

@@ -181,13 +181,19 @@ TEST(DiskFaults, TheScheduleIsWrittenOncePerRefresh) {
   };
   sgtest::HeadlessApp l(960, 640, st, steps);
   auto writes = [&] { return std::count(st->saves.begin(), st->saves.end(), eng::NOTIFICATIONS_FILE); };
+  // A refresh's schedule is written at the service's next poll, once.
+  auto poll = [&] { l.services.notifications->poll(1798275600.0); };
+  poll();
   EXPECT_EQ(writes(), 1);
   EXPECT_GE(l.services.notifications->scheduled().size(), 10u);
   sg::refresh_notifications(*l.app);
+  poll();
+  poll();
   EXPECT_EQ(writes(), 2);
   // Reminders off: the one write cancels them all.
   sg::update_notifications(*st, [](json& n) { n["notifications"] = false; });
   sg::refresh_notifications(*l.app);
+  poll();
   EXPECT_EQ(writes(), 3);
   EXPECT_TRUE(l.services.notifications->scheduled().empty());
 }
