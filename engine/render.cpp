@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <malloc.h>
 #include <map>
@@ -190,6 +191,30 @@ struct TextureCache {
     bytes -= static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
   }
 
+  // A new w x h texture, cleared to transparent, with what `draw` renders into it; the
+  // renderer's target, clip and draw blend mode are as they were afterwards. Nothing when
+  // the texture cannot be made.
+  SDL_Texture* draw_into_new_texture(int w, int h, const std::function<void()>& draw) {
+    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (SDL_SetRenderTarget(r, out) != 0) {
+      SDL_DestroyTexture(out);
+      return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    draw();
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    return out;
+  }
+
   // The part `src` of the image scaled to w x h pixels, made the second time that size is
   // asked for in a row: a software renderer then copies it pixel for pixel instead of
   // scaling the image again every frame. Nothing while the size is new (or cannot be made).
@@ -207,25 +232,12 @@ struct TextureCache {
     // Copies only use room that is free: no image is let go to make one.
     const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes + need > bound) return nullptr;
-    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* out = draw_into_new_texture(w, h, [&] {
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(r, t.tex, &src, nullptr);
+      SDL_SetTextureBlendMode(t.tex, t.mode);
+    });
     if (!out) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(r, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(r);
-    if (SDL_SetRenderTarget(r, out) != 0) {
-      SDL_DestroyTexture(out);
-      return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, t.tex, &src, nullptr);
-    SDL_SetTextureBlendMode(t.tex, t.mode);
-    SDL_SetRenderTarget(r, before);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
     SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(out, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     c->tex = out;
@@ -295,39 +307,26 @@ struct TextureCache {
     if (c->tex || !steady) return c->tex;
     const size_t need = static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4;
     if (bytes + need > bound) return nullptr;
-    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    SDL_Texture* out = draw_into_new_texture(bw, bh, [&] {
+      // The same triangles at the same place within the pixel box, unblended and unmodulated.
+      Affine inbox = m;
+      inbox.tx = fx;
+      inbox.ty = fy;
+      const SDL_Color white{255, 255, 255, 255};
+      const float u0 = static_cast<float>(src.x) / static_cast<float>(t.w), v0 = static_cast<float>(src.y) / static_cast<float>(t.h);
+      const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(t.w),
+                  v1 = static_cast<float>(src.y + src.h) / static_cast<float>(t.h);
+      const Point p[4] = {inbox.apply({0, 0}), inbox.apply({w, 0}), inbox.apply({w, h}), inbox.apply({0, h})};
+      const SDL_Vertex v[4] = {{{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, white, {u0, v0}},
+                               {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, white, {u1, v0}},
+                               {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, white, {u1, v1}},
+                               {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, white, {u0, v1}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(r, t.tex, v, 4, idx, 6);
+      SDL_SetTextureBlendMode(t.tex, t.mode);
+    });
     if (!out) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(r, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(r);
-    if (SDL_SetRenderTarget(r, out) != 0) {
-      SDL_DestroyTexture(out);
-      return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    // The same triangles at the same place within the pixel box, unblended and unmodulated.
-    Affine inbox = m;
-    inbox.tx = fx;
-    inbox.ty = fy;
-    const SDL_Color white{255, 255, 255, 255};
-    const float u0 = static_cast<float>(src.x) / static_cast<float>(t.w), v0 = static_cast<float>(src.y) / static_cast<float>(t.h);
-    const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(t.w),
-                v1 = static_cast<float>(src.y + src.h) / static_cast<float>(t.h);
-    const Point p[4] = {inbox.apply({0, 0}), inbox.apply({w, 0}), inbox.apply({w, h}), inbox.apply({0, h})};
-    const SDL_Vertex v[4] = {{{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, white, {u0, v0}},
-                             {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, white, {u1, v0}},
-                             {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, white, {u1, v1}},
-                             {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, white, {u0, v1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(r, t.tex, v, 4, idx, 6);
-    SDL_SetTextureBlendMode(t.tex, t.mode);
-    SDL_SetRenderTarget(r, before);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
     SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
     c->tex = out;
