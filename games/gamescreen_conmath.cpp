@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "app/util.h"
 #include "app/winbox.h"
+#include "games/gamescreen_tangram.h"
 #include "engine/log.h"
 
 namespace sg {
@@ -140,13 +141,7 @@ void GamescreenConmath::hide(eng::Phase phase) {
 
 void GamescreenConmath::build_background() {
   const App& a = app();
-  auto mat = eng::new_image(bg_.get(), "graphics/bamboo_mat.380.jpg", a.G.bgX, a.G.bgY2);
-  auto shadow = eng::new_image(bg_.get(), "graphics/paper_shadow.330.png", 484, 330);
-  auto paper = eng::new_image(bg_.get(), "graphics/paper_bg.278.jpg", 430, 278);
-  for (const auto& o : {mat, shadow, paper}) {
-    o->x = CX;
-    o->y = CY;
-  }
+  build_paper_on_mat(*bg_);
   struct Blot {
     const char* path;
     double w, h, dx, dy;

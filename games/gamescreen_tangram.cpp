@@ -316,16 +316,18 @@ void GamescreenTangram::hide(eng::Phase phase) {
   if (phase == eng::Phase::Will) exit_scene(timers_, transitions_);
 }
 
-void GamescreenTangram::build_background() {
+void build_paper_on_mat(eng::Group& layer) {
   const App& a = app();
-  auto mat = eng::new_image(bg_.get(), "graphics/bamboo_mat.380.jpg", a.G.bgX, a.G.bgY2);
-  auto shadow = eng::new_image(bg_.get(), "graphics/paper_shadow.330.png", 484, 330);
-  auto paper = eng::new_image(bg_.get(), "graphics/paper_bg.278.jpg", 430, 278);
+  auto mat = eng::new_image(&layer, "graphics/bamboo_mat.380.jpg", a.G.bgX, a.G.bgY2);
+  auto shadow = eng::new_image(&layer, "graphics/paper_shadow.330.png", 484, 330);
+  auto paper = eng::new_image(&layer, "graphics/paper_bg.278.jpg", 430, 278);
   for (const auto& o : {mat, shadow, paper}) {
     o->x = CX;
     o->y = CY;
   }
 }
+
+void GamescreenTangram::build_background() { build_paper_on_mat(*bg_); }
 
 void GamescreenTangram::build_frame() {
   const double s = TANGRAM_S, w = cols_ * s, h = rows_ * s;

@@ -111,6 +111,10 @@ std::optional<size_t> snap_cell(const std::vector<TangramCell>& cells, const Tan
 // True when every cell holds exactly one piece.
 bool board_filled(const std::vector<TangramCell>& cells);
 
+// The sheet of paper on the bamboo mat that the shapes and numbers games are played on,
+// centred in `layer`.
+void build_paper_on_mat(eng::Group& layer);
+
 // ---- the scene ----
 
 struct TangramSegment {
