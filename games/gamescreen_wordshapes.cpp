@@ -255,14 +255,11 @@ void GamescreenWordshapes::build_board() {
 void GamescreenWordshapes::build_piece(WordshapesPiece& p, const Piece& cells) {
   const double s = s_;
   p.cells = cells;
-  p.minr = p.maxr = cells.front()[0];
-  p.minc = p.maxc = cells.front()[1];
-  for (const Cell& c : cells) {
-    p.minr = std::min(p.minr, c[0]);
-    p.maxr = std::max(p.maxr, c[0]);
-    p.minc = std::min(p.minc, c[1]);
-    p.maxc = std::max(p.maxc, c[1]);
-  }
+  const PieceBox box = piece_box(cells);
+  p.minr = box.minr;
+  p.maxr = box.maxr;
+  p.minc = box.minc;
+  p.maxc = box.maxc;
   p._width = s * (p.maxc - p.minc + 1);
   p._height = s * (p.maxr - p.minr + 1);
   p.group = eng::new_group(pieces_layer_.get());

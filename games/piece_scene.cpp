@@ -9,6 +9,20 @@
 
 namespace sg {
 
+PieceBox piece_box(const Piece& cells) {
+  PieceBox b;
+  if (cells.empty()) return b;
+  b.minr = b.maxr = cells.front()[0];
+  b.minc = b.maxc = cells.front()[1];
+  for (const Cell& c : cells) {
+    b.minr = std::min(b.minr, c[0]);
+    b.maxr = std::max(b.maxr, c[0]);
+    b.minc = std::min(b.minc, c[1]);
+    b.maxc = std::max(b.maxc, c[1]);
+  }
+  return b;
+}
+
 void PieceScene::flash(const std::vector<std::vector<std::weak_ptr<eng::Rect>>>& pieces) {
   app().audio().play(TANGRAM_SUCCESS, QUIET5_CHANNEL);
   Random& rng = app().random();

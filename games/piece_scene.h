@@ -8,8 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_scene.h"
+#include "games/pieces.h"
 
 namespace sg {
+
+// The rows and columns of a piece's bounding box where the generator cut it.
+struct PieceBox {
+  int minr = 0, maxr = 0, minc = 0, maxc = 0;
+};
+PieceBox piece_box(const Piece& cells);
 
 class PieceScene : public GameScene {
  public:
