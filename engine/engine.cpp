@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/canvas.h"
 #include "engine/engine_internal.h"
 #include "engine/log.h"
 
@@ -132,26 +133,21 @@ struct Engine::Impl {
 
   // Offscreen rendering (created on demand).
   SDL_Surface* off_surface = nullptr;
-  SDL_Renderer* off_renderer = nullptr;
-  std::map<SDL_Renderer*, detail::TextureCache*> caches;
+  // Decoded pictures, shared by the window and offscreen drawing.
+  detail::TextureCache* cache = nullptr;
 
-  // Window (window engines only).
+  // Window (window engines only): the frame is composed into `frame_pixels`, then handed to
+  // the window's renderer through a streaming texture of the same size.
   struct SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame_tex = nullptr;
+  int frame_w = 0, frame_h = 0;
+  std::vector<uint32_t> frame_pixels;
   bool vsync = false;
 
-  detail::TextureCache& cache_for(SDL_Renderer* r) {
-    auto it = caches.find(r);
-    if (it != caches.end()) return *it->second;
-    auto* c = detail::new_texture_cache(r);
-    caches[r] = c;
-    return *c;
-  }
-  void forget_renderer(SDL_Renderer* r) {
-    auto it = caches.find(r);
-    if (it == caches.end()) return;
-    detail::free_texture_cache(it->second);
-    caches.erase(it);
+  detail::TextureCache& the_cache() {
+    if (!cache) cache = detail::new_texture_cache();
+    return *cache;
   }
 };
 
@@ -185,10 +181,10 @@ Engine::~Engine() {
   // Scenes go first: their destroy handlers may still use the engine.
   scenes_.reset();
   animator_.clear();
-  for (auto& [r, c] : impl_->caches) detail::free_texture_cache(c);
-  impl_->caches.clear();
-  if (impl_->off_renderer) SDL_DestroyRenderer(impl_->off_renderer);
+  if (impl_->cache) detail::free_texture_cache(impl_->cache);
+  impl_->cache = nullptr;
   if (impl_->off_surface) SDL_FreeSurface(impl_->off_surface);
+  if (impl_->frame_tex) SDL_DestroyTexture(impl_->frame_tex);
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -478,23 +474,26 @@ void Engine::quit() { impl_->quit = true; }
 
 void Engine::draw(SDL_Renderer* r, int pixel_w, int pixel_h) {
   if (!r || pixel_w < 1 || pixel_h < 1) return;
-  detail::draw_stage(impl_->cache_for(r), *this, pixel_w, pixel_h);
+  Impl& m = *impl_;
+  if (!m.frame_tex || m.frame_w != pixel_w || m.frame_h != pixel_h) {
+    if (m.frame_tex) SDL_DestroyTexture(m.frame_tex);
+    m.frame_tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixel_w, pixel_h);
+    if (!m.frame_tex) {
+      log_line(std::string("Cannot make the window's frame texture: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetTextureBlendMode(m.frame_tex, SDL_BLENDMODE_NONE);
+    m.frame_w = pixel_w;
+    m.frame_h = pixel_h;
+    m.frame_pixels.assign(static_cast<size_t>(pixel_w) * static_cast<size_t>(pixel_h), 0xFF000000u);
+  }
+  detail::draw_stage(m.the_cache(), *this, canvas::Target{m.frame_pixels.data(), pixel_w, pixel_h, pixel_w});
+  SDL_UpdateTexture(m.frame_tex, nullptr, m.frame_pixels.data(), pixel_w * 4);
+  SDL_RenderCopy(r, m.frame_tex, nullptr, nullptr);
 }
 
 TextureStats Engine::texture_stats() const {
-  TextureStats all;
-  for (const auto& [r, c] : impl_->caches) {
-    TextureStats s = detail::texture_stats(*c);
-    all.images += s.images;
-    all.bytes += s.bytes;
-    all.bound = std::max(all.bound, s.bound);
-    all.loads += s.loads;
-    all.releases += s.releases;
-    all.opaque_draws += s.opaque_draws;
-    all.blended_draws += s.blended_draws;
-    all.scaled_copies += s.scaled_copies;
-  }
-  return all;
+  return impl_->cache ? detail::texture_stats(*impl_->cache) : TextureStats{};
 }
 
 bool Engine::render_png(const std::string& path) {
@@ -502,10 +501,7 @@ bool Engine::render_png(const std::string& path) {
   const int w = cfg_.window_w, h = cfg_.window_h;
   if (w < 1 || h < 1) return false;
   if (m.off_surface && (m.off_surface->w != w || m.off_surface->h != h)) {
-    m.forget_renderer(m.off_renderer);
-    SDL_DestroyRenderer(m.off_renderer);
     SDL_FreeSurface(m.off_surface);
-    m.off_renderer = nullptr;
     m.off_surface = nullptr;
   }
   if (!m.off_surface) {
@@ -514,16 +510,9 @@ bool Engine::render_png(const std::string& path) {
       log_line(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
       return false;
     }
-    m.off_renderer = SDL_CreateSoftwareRenderer(m.off_surface);
-    if (!m.off_renderer) {
-      log_line(std::string("Cannot make an offscreen renderer: ") + SDL_GetError());
-      SDL_FreeSurface(m.off_surface);
-      m.off_surface = nullptr;
-      return false;
-    }
   }
-  draw(m.off_renderer, w, h);
-  SDL_RenderFlush(m.off_renderer);
+  detail::draw_stage(m.the_cache(), *this,
+                     canvas::Target{static_cast<uint32_t*>(m.off_surface->pixels), w, h, m.off_surface->pitch / 4});
   if (path.empty()) return true;  // drawn only (benchmarks)
   if (IMG_SavePNG(m.off_surface, path.c_str()) != 0) {
     log_line("Cannot write the picture " + path + ": " + IMG_GetError());

@@ -45,7 +45,6 @@ struct TextureStats {
   size_t bound = 0;   // the most they may hold
   uint64_t loads = 0, releases = 0;
   uint64_t opaque_draws = 0, blended_draws = 0;  // opaque: copied without blending
-  uint64_t scaled_copies = 0;  // images scaled once to the size they are drawn at
 };
 
 // Letterbox maths: content scaled uniformly to fit the window, centred.

@@ -26,7 +26,9 @@ void firm_glyph_coverage(SDL_Surface* surface);
 
 }  // namespace eng::detail
 
-struct SDL_Renderer;
+namespace eng::canvas {
+struct Target;
+}
 
 namespace eng {
 class Engine;
@@ -35,10 +37,10 @@ struct TextureStats;
 
 namespace eng::detail {
 
-// Textures of one renderer: images by resolved file, texts by their look. Made once and
-// reused until they change; texts unused for a while are let go.
+// Decoded pictures: images by resolved file, texts by their look. Made once and reused until
+// they change; texts unused for a while are let go.
 struct TextureCache;
-TextureCache* new_texture_cache(SDL_Renderer* r);
+TextureCache* new_texture_cache();
 void free_texture_cache(TextureCache* c);
 TextureStats texture_stats(const TextureCache& c);
 // The bound on image texture memory when the configuration leaves it open, for a screen of
@@ -46,8 +48,8 @@ TextureStats texture_stats(const TextureCache& c);
 size_t automatic_texture_bound(double px_scale);
 // Tests: draw every image blended, as before opaque images were copied without blending.
 void set_force_image_blending(bool on);
-// Draws the whole stage into the renderer's output of pixel_w x pixel_h, letterboxed.
-void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h);
+// Draws the whole stage onto the target, letterboxed.
+void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target);
 
 // "graphics/a.40.png" + "@2x" -> "graphics/a.40@2x.png".
 std::string suffixed_path(const std::string& path, const std::string& suffix);

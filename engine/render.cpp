@@ -1,18 +1,22 @@
-// Drawing the display tree with an SDL renderer: every object becomes triangles under its
-// full transform (content transform times the letterbox), coloured by tint and alpha.
+// Drawing the display tree: every object becomes commands of the engine's compositor under
+// its full transform (content transform times the letterbox), coloured by tint and alpha;
+// the compositor then fills the target on several threads.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <malloc.h>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
 #include "engine/log.h"
@@ -21,44 +25,22 @@ namespace eng::detail {
 
 namespace {
 
+using canvas::Color8;
+using canvas::Pixmap;
+
 struct ImageTex {
-  SDL_Texture* tex = nullptr;
+  Pixmap pix;
+  bool loaded = false;  // tried: pix is empty when the file was missing or unreadable
   double ratio_x = 1, ratio_y = 1;  // texture pixels per plain-file pixel
   int w = 0, h = 0;
   size_t bytes = 0;
-  bool opaque = false;  // no pixel lets anything beneath show through
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   std::string path, res;  // res: the resolution it was loaded for
   uint64_t last_drawn = 0;   // frame number
   double unused_since = -1;  // clock time from which no display object names it; -1: named
-  // Copies scaled to the pixel size they are drawn at (software renderers only).
-  struct Scaled {
-    SDL_Rect src{};
-    int w = 0, h = 0;
-    SDL_Texture* tex = nullptr;  // made once the size has been asked for on two frames
-    uint64_t last_asked = 0;
-  };
-  std::vector<Scaled> scaled;
-  // Copies of the image turned (and scaled) as drawn, on the pixel box around it (software
-  // renderers only): an object that stays turned the same way is then copied, not turned
-  // again every frame. The key is the drawing's transform within its pixel box.
-  struct Turned {
-    SDL_Rect src{};
-    double w = 0, h = 0;                  // the drawn size in local units
-    double a = 1, b = 0, c = 0, d = 1;    // the transform's linear part
-    double fx = 0, fy = 0;                // its offset within the pixel box
-    int bw = 0, bh = 0;                   // the pixel box
-    SDL_Texture* tex = nullptr;
-    uint64_t last_asked = 0;
-  };
-  std::vector<Turned> turned;
 };
 
-// A scaled copy not drawn for this many frames is let go.
-constexpr uint64_t SCALED_KEEP_FRAMES = 30;
-
 struct TextTex {
-  SDL_Texture* tex = nullptr;
+  Pixmap pix;
   int w = 0, h = 0;
   double last_used_ms = 0;  // clock time of its last draw
 };
@@ -66,8 +48,8 @@ struct TextTex {
 constexpr double TEXT_KEEP_MS = 3000;  // a text not drawn for this long is let go
 constexpr double SWEEP_EVERY_MS = 200;  // how often the cache looks for images no longer named
 
-SDL_Color to_sdl(const Color& c, double alpha) {
-  auto ch = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+Color8 to_c8(const Color& c, double alpha) {
+  auto ch = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
 }
 
@@ -78,32 +60,6 @@ double suffix_ratio(const std::string& suffix) {
   double v = 0;
   if (suffix.size() >= 3 && suffix[0] == '@' && std::sscanf(suffix.c_str() + 1, "%lfx", &v) == 1 && v > 0) return v;
   return 1;
-}
-
-// Whether every pixel of a decoded image is fully opaque: no alpha channel and no colour
-// key, or an alpha channel that is 255 everywhere.
-bool surface_is_opaque(SDL_Surface* s) {
-  if (SDL_HasColorKey(s)) return false;
-  const SDL_PixelFormat* f = s->format;
-  if (f->palette) {
-    for (int i = 0; i < f->palette->ncolors; ++i)
-      if (f->palette->colors[i].a != 255) return false;
-    return true;
-  }
-  if (f->Amask == 0) return true;
-  if (f->BytesPerPixel != 4) return false;  // not looked into: drawn blended, as always safe
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & f->Amask) != f->Amask) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
 }
 
 bool force_blending = false;  // tests: draw every image blended, as before the opaque path
@@ -143,13 +99,11 @@ size_t automatic_texture_bound(double px_scale) {
   return static_cast<size_t>(BYTES_PER_SQUARE_SCALE * std::max(1.0, px_scale * px_scale));
 }
 
-// Image textures by file and resolution, loaded when first drawn. A texture that no display
+// Image pictures by file and resolution, decoded when first drawn. A picture that no display
 // object in the tree names any more is released after the grace period, and the cache never
 // holds more than its bound: the least recently drawn go first. Texts by their look; texts
 // unused for a while are let go.
 struct TextureCache {
-  SDL_Renderer* r = nullptr;
-  bool software = false;  // scales by hand: scaled copies pay
   std::map<std::string, ImageTex> images;  // by plain path + chosen suffix
   std::unordered_map<std::string, TextTex> texts;
   std::set<std::string> reported;
@@ -159,12 +113,18 @@ struct TextureCache {
   bool told_over_bound = false;
   double last_sweep = 0;
   bool released_since_trim = false;
+  canvas::Frame commands;
+  // Images a frame asked for that were not decoded yet: decoded together before the frame
+  // is drawn again.
+  struct Wanted {
+    std::string key, path;
+    std::string suffix, res;
+    double px_scale = 1;
+    std::optional<SpriteSheet> sheet;
+  };
+  std::vector<Wanted> wanted;
 
-  ~TextureCache() {
-    for (auto& [k, v] : images) release(v);
-    for (auto& [k, v] : texts)
-      if (v.tex) SDL_DestroyTexture(v.tex);
-  }
+  TextureCache() { big_buffers_apart(); }
 
   size_t bound_for(const Engine& e, double px_scale) const {
     if (e.config().texture_memory_bound > 0) return e.config().texture_memory_bound;
@@ -172,167 +132,15 @@ struct TextureCache {
   }
 
   void release(ImageTex& t) {
-    for (auto& c : t.scaled) drop_scaled(c);
-    t.scaled.clear();
-    for (auto& c : t.turned) drop_turned(c);
-    t.turned.clear();
-    if (!t.tex) return;
-    SDL_DestroyTexture(t.tex);
-    t.tex = nullptr;
-    bytes -= t.bytes;
-    ++stats.releases;
-    released_since_trim = true;
-  }
-
-  void drop_scaled(ImageTex::Scaled& c) {
-    if (!c.tex) return;
-    SDL_DestroyTexture(c.tex);
-    c.tex = nullptr;
-    bytes -= static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
-  }
-
-  // A new w x h texture, cleared to transparent, with what `draw` renders into it; the
-  // renderer's target, clip and draw blend mode are as they were afterwards. Nothing when
-  // the texture cannot be made.
-  SDL_Texture* draw_into_new_texture(int w, int h, const std::function<void()>& draw) {
-    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!out) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(r, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(r);
-    if (SDL_SetRenderTarget(r, out) != 0) {
-      SDL_DestroyTexture(out);
-      return nullptr;
+    if (!t.loaded) return;
+    if (t.bytes > 0) {
+      bytes -= t.bytes;
+      ++stats.releases;
+      released_since_trim = true;
     }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    draw();
-    SDL_SetRenderTarget(r, before);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
-    return out;
-  }
-
-  // The part `src` of the image scaled to w x h pixels, made the second time that size is
-  // asked for in a row: a software renderer then copies it pixel for pixel instead of
-  // scaling the image again every frame. Nothing while the size is new (or cannot be made).
-  SDL_Texture* scaled_copy(ImageTex& t, const SDL_Rect& src, int w, int h, size_t bound) {
-    ImageTex::Scaled* c = nullptr;
-    for (auto& s : t.scaled)
-      if (s.w == w && s.h == h && SDL_RectEquals(&s.src, &src)) c = &s;
-    if (!c) {
-      t.scaled.push_back({src, w, h, nullptr, frame});
-      return nullptr;
-    }
-    const bool steady = c->last_asked + 1 >= frame;
-    c->last_asked = frame;
-    if (c->tex || !steady) return c->tex;
-    // Copies only use room that is free: no image is let go to make one.
-    const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (bytes + need > bound) return nullptr;
-    SDL_Texture* out = draw_into_new_texture(w, h, [&] {
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(r, t.tex, &src, nullptr);
-      SDL_SetTextureBlendMode(t.tex, t.mode);
-    });
-    if (!out) return nullptr;
-    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(out, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    c->tex = out;
-    bytes += need;
-    ++stats.scaled_copies;
-    return out;
-  }
-
-  void drop_stale_scaled() {
-    for (auto& [k, t] : images) {
-      std::erase_if(t.scaled, [&](ImageTex::Scaled& c) {
-        if (c.last_asked + SCALED_KEEP_FRAMES >= frame) return false;
-        drop_scaled(c);
-        return true;
-      });
-      std::erase_if(t.turned, [&](ImageTex::Turned& c) {
-        if (c.last_asked + SCALED_KEEP_FRAMES >= frame) return false;
-        drop_turned(c);
-        return true;
-      });
-    }
-  }
-
-  void drop_turned(ImageTex::Turned& c) {
-    if (!c.tex) return;
-    SDL_DestroyTexture(c.tex);
-    c.tex = nullptr;
-    bytes -= static_cast<size_t>(c.bw) * static_cast<size_t>(c.bh) * 4;
-  }
-
-  // The part `src` of the image drawn w x h under the pixel transform m, as a copy on the
-  // pixel box (x0, y0) around it, made the second frame running that the same drawing is
-  // asked for: drawn 1:1 at (x0, y0), the copy gives the pixels the drawing would. Nothing
-  // while the drawing is new (or the copy cannot be made).
-  SDL_Texture* turned_copy(ImageTex& t, const Affine& m, double w, double h, const SDL_Rect& src, int& x0, int& y0,
-                           int& bw, int& bh, size_t bound) {
-    const Point q[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    double lx = q[0].x, ly = q[0].y, hx = q[0].x, hy = q[0].y;
-    for (const auto& p : q) {
-      lx = std::min(lx, p.x), ly = std::min(ly, p.y);
-      hx = std::max(hx, p.x), hy = std::max(hy, p.y);
-    }
-    x0 = static_cast<int>(std::floor(lx));
-    y0 = static_cast<int>(std::floor(ly));
-    bw = static_cast<int>(std::ceil(hx)) - x0;
-    bh = static_cast<int>(std::ceil(hy)) - y0;
-    if (bw <= 0 || bh <= 0 || bw > 1024 || bh > 1024) return nullptr;
-    const double fx = m.tx - x0, fy = m.ty - y0;
-    ImageTex::Turned* c = nullptr;
-    for (auto& k : t.turned)
-      if (k.w == w && k.h == h && k.a == m.a && k.b == m.b && k.c == m.c && k.d == m.d && k.fx == fx && k.fy == fy &&
-          SDL_RectEquals(&k.src, &src))
-        c = &k;
-    if (!c) {
-      // A drawing that moves every frame makes a new key each time: keep only a few.
-      if (t.turned.size() >= 32) {
-        auto oldest = std::min_element(t.turned.begin(), t.turned.end(),
-                                       [](const auto& x, const auto& y) { return x.last_asked < y.last_asked; });
-        drop_turned(*oldest);
-        t.turned.erase(oldest);
-      }
-      t.turned.push_back({src, w, h, m.a, m.b, m.c, m.d, fx, fy, bw, bh, nullptr, frame});
-      return nullptr;
-    }
-    const bool steady = c->last_asked + 1 >= frame;
-    c->last_asked = frame;
-    if (c->tex || !steady) return c->tex;
-    const size_t need = static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4;
-    if (bytes + need > bound) return nullptr;
-    SDL_Texture* out = draw_into_new_texture(bw, bh, [&] {
-      // The same triangles at the same place within the pixel box, unblended and unmodulated.
-      Affine inbox = m;
-      inbox.tx = fx;
-      inbox.ty = fy;
-      const SDL_Color white{255, 255, 255, 255};
-      const float u0 = static_cast<float>(src.x) / static_cast<float>(t.w), v0 = static_cast<float>(src.y) / static_cast<float>(t.h);
-      const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(t.w),
-                  v1 = static_cast<float>(src.y + src.h) / static_cast<float>(t.h);
-      const Point p[4] = {inbox.apply({0, 0}), inbox.apply({w, 0}), inbox.apply({w, h}), inbox.apply({0, h})};
-      const SDL_Vertex v[4] = {{{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, white, {u0, v0}},
-                               {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, white, {u1, v0}},
-                               {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, white, {u1, v1}},
-                               {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, white, {u0, v1}}};
-      const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(r, t.tex, v, 4, idx, 6);
-      SDL_SetTextureBlendMode(t.tex, t.mode);
-    });
-    if (!out) return nullptr;
-    SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-    c->tex = out;
-    bytes += need;
-    ++stats.scaled_copies;
-    return out;
+    t.pix = Pixmap{};
+    t.bytes = 0;
+    t.loaded = false;
   }
 
   // Makes room for `need` more bytes, least recently drawn first; what this frame drew stays.
@@ -340,7 +148,7 @@ struct TextureCache {
     while (bytes + need > bound) {
       auto victim = images.end();
       for (auto it = images.begin(); it != images.end(); ++it)
-        if (it->second.tex && it->second.last_drawn < frame &&
+        if (it->second.bytes > 0 && it->second.last_drawn < frame &&
             (victim == images.end() || it->second.last_drawn < victim->second.last_drawn))
           victim = it;
       if (victim == images.end()) {
@@ -356,64 +164,102 @@ struct TextureCache {
     }
   }
 
-  // The texture of an image file for a screen of px_scale pixels per point, loaded from the
-  // file of `suffix` (or a lower resolution) when first asked for. A sprite's sheet keeps its
-  // frame grid when it is scaled down.
-  ImageTex& image(const Engine& e, const std::string& path, const std::string& suffix, double px_scale,
-                  const SpriteSheet* sheet = nullptr) {
-    const std::string res = resolution(suffix, px_scale);
+  static std::string key_of(const std::string& path, const std::string& res, const SpriteSheet* sheet) {
     std::string key = path + "\n" + res;
     if (sheet) key += "\n" + std::to_string(sheet->frame_w) + "x" + std::to_string(sheet->frame_h);
+    return key;
+  }
+
+  // The picture of an image file for a screen of px_scale pixels per point, or nothing while
+  // it is not decoded yet (it is then wanted, and decoded before the frame is drawn again).
+  ImageTex* image(const std::string& path, const std::string& suffix, double px_scale, const SpriteSheet* sheet = nullptr) {
+    const std::string res = resolution(suffix, px_scale);
+    std::string key = key_of(path, res, sheet);
     auto it = images.find(key);
     if (it != images.end()) {
       it->second.last_drawn = frame;
       it->second.unused_since = -1;
-      return it->second;
+      return &it->second;
     }
-    ImageTex out;
-    out.path = path;
-    out.res = res;
-    out.last_drawn = frame;
-    // The chosen file first, then the lower resolutions, then the plain file.
-    std::vector<ImageSuffix> table = e.config().image_suffixes;
+    for (auto& w : wanted)
+      if (w.key == key) return nullptr;
+    Wanted w{key, path, suffix, res, px_scale, {}};
+    if (sheet) w.sheet = *sheet;
+    wanted.push_back(std::move(w));
+    return nullptr;
+  }
+
+  // What decoding one wanted image gives.
+  struct Decoded {
+    Pixmap pix;
+    double ratio_x = 1, ratio_y = 1;
+    std::string full;  // the file read; empty when none could be
+  };
+
+  // Decodes one image: the chosen file first, then the lower resolutions, then the plain
+  // file. Runs on any thread: it touches nothing but its own surfaces.
+  static Decoded decode(const EngineConfig& cfg, const Wanted& w) {
+    Decoded out;
+    std::vector<ImageSuffix> table = cfg.image_suffixes;
     std::sort(table.begin(), table.end(), [](const ImageSuffix& a, const ImageSuffix& b) { return a.min_scale > b.min_scale; });
     double chosen_min = INFINITY;
     for (auto& s : table)
-      if (s.suffix == suffix) chosen_min = s.min_scale;
+      if (s.suffix == w.suffix) chosen_min = s.min_scale;
     std::vector<std::string> tries;
-    if (!suffix.empty())
+    if (!w.suffix.empty())
       for (auto& s : table)
         if (s.min_scale <= chosen_min) tries.push_back(s.suffix);
     tries.push_back("");
-    const std::string dir = e.config().asset_dir;
+    const std::string& dir = cfg.asset_dir;
     for (auto& s : tries) {
-      std::string rel = suffixed_path(path, s);
+      std::string rel = suffixed_path(w.path, s);
       std::string full = (!rel.empty() && rel[0] == '/') || dir.empty() ? rel : dir + "/" + rel;
       SDL_Surface* surf = IMG_Load(full.c_str());
       if (!surf) continue;
       const double file_ratio = suffix_ratio(s);
-      out.opaque = surface_is_opaque(surf);
       out.ratio_x = out.ratio_y = file_ratio;
-      if (px_scale < file_ratio * FIT_BELOW) surf = fit_to_screen(surf, px_scale / file_ratio, sheet, file_ratio, out.ratio_x, out.ratio_y);
-      const size_t need = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
-      make_room(need, bound_for(e, px_scale));
-      out.tex = SDL_CreateTextureFromSurface(r, surf);
-      out.w = surf->w;
-      out.h = surf->h;
+      if (w.px_scale < file_ratio * FIT_BELOW)
+        surf = fit_to_screen(surf, w.px_scale / file_ratio, w.sheet ? &*w.sheet : nullptr, file_ratio, out.ratio_x, out.ratio_y);
+      out.pix = canvas::from_surface(surf);
       SDL_FreeSurface(surf);
-      if (!out.tex) {
-        log_line("Cannot make a texture of " + full + ": " + SDL_GetError());
-        break;
-      }
-      out.bytes = need;
-      bytes += need;
-      ++stats.loads;
-      SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
+      out.full = full;
       break;
     }
-    if (!out.tex && reported.insert(path).second) log_line("Missing image " + path);
-    return images[key] = std::move(out);
+    return out;
+  }
+
+  // Decodes every wanted image, side by side on the compositor's threads, and files them.
+  void decode_wanted(const Engine& e) {
+    if (wanted.empty()) return;
+    std::vector<Decoded> done(wanted.size());
+    const EngineConfig& cfg = e.config();
+    canvas::parallel_for(static_cast<int>(wanted.size()), [&](int i) { done[static_cast<size_t>(i)] = decode(cfg, wanted[static_cast<size_t>(i)]); });
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      const Wanted& w = wanted[i];
+      Decoded& d = done[i];
+      ImageTex t;
+      t.path = w.path;
+      t.res = w.res;
+      t.last_drawn = frame;
+      t.loaded = true;
+      if (d.full.empty()) {
+        if (reported.insert(w.path).second) log_line("Missing image " + w.path);
+      } else if (d.pix.w <= 0 || d.pix.h <= 0) {
+        log_line("Cannot make a texture of " + d.full);
+      } else {
+        make_room(d.pix.bytes(), bound_for(e, w.px_scale));
+        t.ratio_x = d.ratio_x;
+        t.ratio_y = d.ratio_y;
+        t.w = d.pix.w;
+        t.h = d.pix.h;
+        t.bytes = d.pix.bytes();
+        t.pix = std::move(d.pix);
+        bytes += t.bytes;
+        ++stats.loads;
+      }
+      images[w.key] = std::move(t);
+    }
+    wanted.clear();
   }
 
   // Art is scaled down at load when the screen shows less than this share of its pixels.
@@ -474,18 +320,6 @@ struct TextureCache {
     }
     SDL_FreeSurface(src);
     return out;
-  }
-
-  // The blend mode for one draw: an opaque image at full opacity and untinted replaces what
-  // lies beneath it, so it is copied without blending (the same pixels, far cheaper).
-  void set_mode_for(ImageTex& t, SDL_Color col) {
-    const bool plain = t.opaque && !force_blending && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-    const SDL_BlendMode mode = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (mode != t.mode) {
-      SDL_SetTextureBlendMode(t.tex, mode);
-      t.mode = mode;
-    }
-    ++(plain ? stats.opaque_draws : stats.blended_draws);
   }
 
   // Images no display object in the tree names (at the current resolution) start their
@@ -558,24 +392,19 @@ struct TextureCache {
             SDL_BlitSurface(s, nullptr, block, &dst);
           }
           firm_glyph_coverage(block);
-          out.tex = SDL_CreateTextureFromSurface(r, block);
-          out.w = w;
-          out.h = h;
+          out.pix = canvas::from_surface(block);
+          out.w = out.pix.w;
+          out.h = out.pix.h;
           SDL_FreeSurface(block);
-          if (out.tex) {
-            SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
-          }
         }
       }
       for (auto* s : rendered)
         if (s) SDL_FreeSurface(s);
     }
-    return texts[key] = out;
+    return texts[key] = std::move(out);
   }
 
   void end_frame(Engine& e, const std::string& suffix, double px_scale) {
-    drop_stale_scaled();
     ++frame;
     if (e.now_ms() - last_sweep >= SWEEP_EVERY_MS || e.now_ms() < last_sweep) {
       last_sweep = e.now_ms();
@@ -585,7 +414,7 @@ struct TextureCache {
       released_since_trim = false;
     }
     stats.images = 0;
-    for (const auto& [k, v] : images) stats.images += v.tex ? 1 : 0;
+    for (const auto& [k, v] : images) stats.images += v.bytes > 0 ? 1 : 0;
     stats.bytes = bytes;
     stats.bound = bound_for(e, px_scale);
   }
@@ -598,56 +427,19 @@ struct TextureCache {
         ++it;
         continue;
       }
-      if (t.tex) SDL_DestroyTexture(t.tex);
       released_since_trim = true;
       it = texts.erase(it);
     }
   }
 };
 
-TextureCache* new_texture_cache(SDL_Renderer* r) {
-  big_buffers_apart();
-  auto* c = new TextureCache;
-  c->r = r;
-  SDL_RendererInfo info{};
-  c->software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && SDL_RenderTargetSupported(r);
-  return c;
-}
+TextureCache* new_texture_cache() { return new TextureCache(); }
 
 void free_texture_cache(TextureCache* c) { delete c; }
 
 TextureStats texture_stats(const TextureCache& c) { return c.stats; }
 
 namespace {
-
-struct Batch {
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  bool translucent = false;  // some vertex lets what lies beneath show through
-  void clear() {
-    v.clear();
-    idx.clear();
-    translucent = false;
-  }
-  int add(Point p, SDL_Color c, float u = 0, float w = 0) {
-    v.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, w}});
-    translucent |= c.a < 255;
-    return static_cast<int>(v.size()) - 1;
-  }
-  void tri(int a, int b, int c) {
-    idx.push_back(a);
-    idx.push_back(b);
-    idx.push_back(c);
-  }
-  void flush(SDL_Renderer* r, SDL_Texture* tex = nullptr) {
-    if (!idx.empty()) {
-      // Shapes of opaque colours replace what lies beneath: no blending, the same pixels.
-      if (!tex) SDL_SetRenderDrawBlendMode(r, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-    }
-    clear();
-  }
-};
 
 // Outline of a (rounded) rectangle, clockwise; always 4 * (seg + 1) points.
 std::vector<Point> rect_outline(double x0, double y0, double x1, double y1, double r, int seg) {
@@ -672,35 +464,36 @@ std::vector<Point> circle_outline(double cx, double cy, double r, int n) {
   return pts;
 }
 
-void fan(Batch& b, const Affine& m, Point centre, const std::vector<Point>& pts, SDL_Color col) {
-  int c = b.add(m.apply(centre), col);
-  int first = static_cast<int>(b.v.size());
-  for (auto& p : pts) b.add(m.apply(p), col);
-  int n = static_cast<int>(pts.size());
-  for (int i = 0; i < n; ++i) b.tri(c, first + i, first + (i + 1) % n);
-}
 
-void ring(Batch& b, const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color col) {
-  int n = static_cast<int>(std::min(outer.size(), inner.size()));
-  int o = static_cast<int>(b.v.size());
-  for (int i = 0; i < n; ++i) b.add(m.apply(outer[static_cast<size_t>(i)]), col);
-  int in = static_cast<int>(b.v.size());
-  for (int i = 0; i < n; ++i) b.add(m.apply(inner[static_cast<size_t>(i)]), col);
-  for (int i = 0; i < n; ++i) {
-    int j = (i + 1) % n;
-    b.tri(o + i, o + j, in + j);
-    b.tri(o + i, in + j, in + i);
+// Triangles of one colour gathered before they are handed to the frame.
+struct Batch {
+  std::vector<canvas::Vertex> v;
+  void add(Point p) { v.push_back({static_cast<float>(p.x), static_cast<float>(p.y), 0, 0}); }
+  void tri(Point a, Point b, Point c) {
+    add(a);
+    add(b);
+    add(c);
   }
+  void flush(canvas::Frame& f, Color8 col) {
+    if (!v.empty()) f.triangles(v.data(), v.size(), col);
+    v.clear();
+  }
+};
+
+void fan(Batch& b, const Affine& m, Point centre, const std::vector<Point>& pts) {
+  const Point c = m.apply(centre);
+  for (size_t i = 0; i + 1 < pts.size(); ++i) b.tri(c, m.apply(pts[i]), m.apply(pts[i + 1]));
+  if (pts.size() > 2) b.tri(c, m.apply(pts.back()), m.apply(pts.front()));
 }
 
-void quad_tex(Batch& b, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color col, double u0, double v0,
-              double u1, double v1) {
-  int a = b.add(m.apply({x0, y0}), col, static_cast<float>(u0), static_cast<float>(v0));
-  int c = b.add(m.apply({x1, y0}), col, static_cast<float>(u1), static_cast<float>(v0));
-  int d = b.add(m.apply({x1, y1}), col, static_cast<float>(u1), static_cast<float>(v1));
-  int e = b.add(m.apply({x0, y1}), col, static_cast<float>(u0), static_cast<float>(v1));
-  b.tri(a, c, d);
-  b.tri(a, d, e);
+void ring(Batch& b, const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner) {
+  const size_t n = std::min(outer.size(), inner.size());
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const Point o0 = m.apply(outer[i]), o1 = m.apply(outer[j]), i0 = m.apply(inner[i]), i1 = m.apply(inner[j]);
+    b.tri(o0, o1, i1);
+    b.tri(o0, i1, i0);
+  }
 }
 
 double scale_of(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
@@ -708,82 +501,66 @@ double scale_of(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m
 struct Painter {
   TextureCache& cache;
   Engine& e;
-  SDL_Renderer* r;
+  canvas::Frame& f;
   double px_scale;
   std::string suffix;
   Batch b;
-  std::optional<SDL_Rect> clip_;  // the clip rectangle in force, in pixels
+  canvas::IRect clip_;  // the clip rectangle in force, in pixels
 
   static bool upright(const Affine& m) { return m.b == 0 && m.c == 0; }
 
   // Whether the box (0, 0)-(w, h) under m lies wholly outside the clip in force (the visible
   // screen, a scroll view): such an object shows no pixel.
   bool outside_clip(const Affine& m, double w, double h) const {
-    if (!clip_) return false;
     const Point q[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
     double x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
     for (const auto& p : q) {
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
       x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    const SDL_Rect& c = *clip_;
-    return x1 < c.x - 1 || y1 < c.y - 1 || x0 > c.x + c.w + 1 || y0 > c.y + c.h + 1;
+    const canvas::IRect& c = clip_;
+    return x1 < c.x0 - 1 || y1 < c.y0 - 1 || x0 > c.x1 + 1 || y0 > c.y1 + 1;
   }
 
-  // A rectangle of one colour, in local units. Upright, the renderer fills it as a rectangle
-  // (far cheaper than two triangles on a software renderer); otherwise two triangles.
-  void fill_rect(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color col) {
+  // A rectangle of one colour, in local units: a rectangle when upright, else two triangles.
+  void fill_rect(const Affine& m, double x0, double y0, double x1, double y1, Color8 col) {
     if (!upright(m)) {
-      quad_tex(b, m, x0, y0, x1, y1, col, 0, 0, 0, 0);
+      Batch q;
+      const Point a = m.apply({x0, y0}), c = m.apply({x1, y0}), d = m.apply({x1, y1}), g = m.apply({x0, y1});
+      q.tri(a, c, d);
+      q.tri(a, d, g);
+      q.flush(f, col);
       return;
     }
     const Point p = m.apply({x0, y0}), q = m.apply({x1, y1});
-    const SDL_FRect rect{static_cast<float>(std::min(p.x, q.x)), static_cast<float>(std::min(p.y, q.y)),
-                         static_cast<float>(std::abs(q.x - p.x)), static_cast<float>(std::abs(q.y - p.y))};
-    if (rect.w <= 0 || rect.h <= 0) return;
-    b.flush(r);
-    SDL_SetRenderDrawBlendMode(r, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRectF(r, &rect);
+    f.fill_rect(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(q.x), static_cast<float>(q.y), col);
   }
 
-  void draw_image_rect(ImageTex& t, const Affine& m, double w, double h, DisplayObject::Bounds src, SDL_Color col) {
-    if (!t.tex || t.w <= 0 || t.h <= 0) return;
-    b.flush(r);
-    cache.set_mode_for(t, col);
-    if (cache.software && upright(m) && m.a > 0 && m.d > 0) {
-      // Upright: the pixel rectangle the renderer would fill, and the source pixels.
+  // The part src (texture pixels) of a texture drawn w x h local units under m.
+  void draw_texture(const Pixmap& t, const Affine& m, double w, double h, DisplayObject::Bounds src, Color8 col) {
+    if (t.w <= 0 || t.h <= 0) return;
+    if (!force_blending) {
+      ++((t.opaque && col.white_opaque()) ? cache.stats.opaque_draws : cache.stats.blended_draws);
+    } else {
+      ++cache.stats.blended_draws;
+    }
+    if (upright(m) && m.a > 0 && m.d > 0) {
       const Point p0 = m.apply({0, 0}), p1 = m.apply({w, h});
-      const float fx0 = static_cast<float>(p0.x), fy0 = static_cast<float>(p0.y);
-      const float fx1 = static_cast<float>(p1.x), fy1 = static_cast<float>(p1.y);
-      const int dx = static_cast<int>(fx0), dy = static_cast<int>(fy0);
-      const int dw = static_cast<int>(fx1 - fx0), dh = static_cast<int>(fy1 - fy0);
-      const SDL_Rect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
-                       static_cast<int>(std::lround(src.xMax - src.xMin)), static_cast<int>(std::lround(src.yMax - src.yMin))};
-      if (dw > 0 && dh > 0 && (dw != s.w || dh != s.h)) {
-        if (SDL_Texture* copy = cache.scaled_copy(t, s, dw, dh, cache.bound_for(e, px_scale))) {
-          SDL_SetTextureBlendMode(copy, t.mode);
-          const Affine px = Affine::translate(dx, dy);
-          quad_tex(b, px, 0, 0, dw, dh, col, 0, 0, 1, 1);
-          b.flush(r, copy);
-          return;
-        }
-      }
+      const canvas::IRect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
+                            static_cast<int>(std::lround(src.xMax)), static_cast<int>(std::lround(src.yMax))};
+      f.blit(&t, s, static_cast<float>(p0.x), static_cast<float>(p0.y), static_cast<float>(p1.x), static_cast<float>(p1.y), col,
+             canvas::Filter::Linear, !force_blending);
+      return;
     }
-    if (cache.software && !upright(m)) {
-      const SDL_Rect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
-                       static_cast<int>(std::lround(src.xMax - src.xMin)), static_cast<int>(std::lround(src.yMax - src.yMin))};
-      int x0 = 0, y0 = 0, bw = 0, bh = 0;
-      if (SDL_Texture* copy = cache.turned_copy(t, m, w, h, s, x0, y0, bw, bh, cache.bound_for(e, px_scale))) {
-        const SDL_Rect dst{x0, y0, bw, bh};
-        SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(copy, col.a);
-        SDL_RenderCopy(r, copy, nullptr, &dst);
-        return;
-      }
-    }
-    quad_tex(b, m, 0, 0, w, h, col, src.xMin / t.w, src.yMin / t.h, src.xMax / t.w, src.yMax / t.h);
-    b.flush(r, t.tex);
+    const float u0 = static_cast<float>(src.xMin / t.w), v0 = static_cast<float>(src.yMin / t.h);
+    const float u1 = static_cast<float>(src.xMax / t.w), v1 = static_cast<float>(src.yMax / t.h);
+    auto at = [&](double x, double y, float u, float v) {
+      const Point p = m.apply({x, y});
+      return canvas::Vertex{static_cast<float>(p.x), static_cast<float>(p.y), u, v};
+    };
+    const canvas::Vertex a = at(0, 0, u0, v0), c = at(w, 0, u1, v0), d = at(w, h, u1, v1), g = at(0, h, u0, v1);
+    const canvas::Vertex v[6] = {a, c, d, a, d, g};
+    f.textured(&t, v, 6, col, canvas::Filter::Linear, !force_blending);
   }
 
   void draw(DisplayObject& o, const Affine& parent, double parent_alpha) {
@@ -808,23 +585,16 @@ struct Painter {
           x1 = std::max(x1, pt.x);
           y1 = std::max(y1, pt.y);
         }
-        SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
-        box.w = std::max(0, static_cast<int>(std::lround(x1)) - box.x);
-        box.h = std::max(0, static_cast<int>(std::lround(y1)) - box.y);
-        const std::optional<SDL_Rect> outer = clip_;
-        if (outer) {
-          SDL_Rect both{};
-          if (!SDL_IntersectRect(&box, &*outer, &both)) return;
-          box = both;
-        }
-        if (box.w <= 0 || box.h <= 0) return;
-        b.flush(r);
+        canvas::IRect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), static_cast<int>(std::lround(x1)),
+                          static_cast<int>(std::lround(y1))};
+        box = box.meet(clip_);
+        if (box.empty()) return;
+        const canvas::IRect outer = clip_;
         clip_ = box;
-        SDL_RenderSetClipRect(r, &box);
+        f.set_clip(box);
         for (auto& c : g.children()) draw(*c, m, a);
-        b.flush(r);
         clip_ = outer;
-        SDL_RenderSetClipRect(r, outer ? &*outer : nullptr);
+        f.set_clip(outer);
         return;
       }
       case Kind::Rect: {
@@ -832,34 +602,21 @@ struct Painter {
         const double s = scale_of(m);
         const int seg = rc.corner_radius > 0 ? std::clamp(static_cast<int>(rc.corner_radius * s / 2), 3, 16) : 1;
         if (rc.fill) {
-          const SDL_Color col = to_sdl(mul(*rc.fill, rc.tint), a);
+          const Color8 col = to_c8(mul(*rc.fill, rc.tint), a);
           const double cr = std::max(0.0, std::min(rc.corner_radius, std::min(rc.w, rc.h) / 2));
           if (cr <= 0) {
             fill_rect(m, 0, 0, rc.w, rc.h, col);
-          } else if (upright(m) && col.a == 255) {
-            // Opaque and upright: three rectangles and four quarter discs (overlapping by a
-            // pixel, which an opaque colour does not show).
-            const double px = 1 / std::max(1e-9, std::abs(m.a));
-            fill_rect(m, 0, cr - px, rc.w, rc.h - cr + px, col);
-            fill_rect(m, cr - px, 0, rc.w - cr + px, cr, col);
-            fill_rect(m, cr - px, rc.h - cr, rc.w - cr + px, rc.h, col);
-            auto pts = rect_outline(0, 0, rc.w, rc.h, cr, seg);
-            const size_t per = pts.size() / 4;
-            const Point centres[4] = {{rc.w - cr, cr}, {rc.w - cr, rc.h - cr}, {cr, rc.h - cr}, {cr, cr}};
-            for (size_t c = 0; c < 4; ++c) {
-              std::vector<Point> arc(pts.begin() + static_cast<long>(c * per), pts.begin() + static_cast<long>((c + 1) * per));
-              fan(b, m, centres[c], arc, col);
-            }
           } else {
-            auto pts = rect_outline(0, 0, rc.w, rc.h, rc.corner_radius, seg);
-            fan(b, m, {rc.w / 2, rc.h / 2}, pts, col);
+            fan(b, m, {rc.w / 2, rc.h / 2}, rect_outline(0, 0, rc.w, rc.h, rc.corner_radius, seg));
+            b.flush(f, col);
           }
         }
         if (rc.stroke && rc.stroke_width > 0) {
           const double hw = rc.stroke_width / 2;
           auto outer = rect_outline(-hw, -hw, rc.w + hw, rc.h + hw, rc.corner_radius > 0 ? rc.corner_radius + hw : 0, seg);
           auto inner = rect_outline(hw, hw, rc.w - hw, rc.h - hw, std::max(0.0, rc.corner_radius - hw), seg);
-          ring(b, m, outer, inner, to_sdl(mul(*rc.stroke, rc.tint), a));
+          ring(b, m, outer, inner);
+          b.flush(f, to_c8(mul(*rc.stroke, rc.tint), a));
         }
         return;
       }
@@ -867,66 +624,68 @@ struct Painter {
         auto& c = static_cast<Circle&>(o);
         const double s = scale_of(m);
         const int n = std::clamp(static_cast<int>((c.radius + c.stroke_width) * s), 16, 128);
-        if (c.fill) fan(b, m, {c.radius, c.radius}, circle_outline(c.radius, c.radius, c.radius, n), to_sdl(mul(*c.fill, c.tint), a));
+        if (c.fill) {
+          fan(b, m, {c.radius, c.radius}, circle_outline(c.radius, c.radius, c.radius, n));
+          b.flush(f, to_c8(mul(*c.fill, c.tint), a));
+        }
         if (c.stroke && c.stroke_width > 0) {
           const double hw = c.stroke_width / 2;
-          ring(b, m, circle_outline(c.radius, c.radius, c.radius + hw, n),
-               circle_outline(c.radius, c.radius, std::max(0.0, c.radius - hw), n), to_sdl(mul(*c.stroke, c.tint), a));
+          ring(b, m, circle_outline(c.radius, c.radius, c.radius + hw, n), circle_outline(c.radius, c.radius, std::max(0.0, c.radius - hw), n));
+          b.flush(f, to_c8(mul(*c.stroke, c.tint), a));
         }
         return;
       }
       case Kind::Line: {
         auto& l = static_cast<Line&>(o);
-        SDL_Color col = to_sdl(mul(l.color, l.tint), a);
+        const Color8 col = to_c8(mul(l.color, l.tint), a);
         const double hw = l.stroke_width / 2;
         for (size_t i = 0; i + 1 < l.points.size(); ++i) {
           Point p = l.points[i], q = l.points[i + 1];
           double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
           if (len <= 0) continue;
           double nx = -dy / len * hw, ny = dx / len * hw;
-          int i0 = b.add(m.apply({p.x + nx, p.y + ny}), col);
-          int i1 = b.add(m.apply({q.x + nx, q.y + ny}), col);
-          int i2 = b.add(m.apply({q.x - nx, q.y - ny}), col);
-          int i3 = b.add(m.apply({p.x - nx, p.y - ny}), col);
-          b.tri(i0, i1, i2);
-          b.tri(i0, i2, i3);
-          if (i > 0 && hw * scale_of(m) > 1) fan(b, m, p, circle_outline(p.x, p.y, hw, 12), col);
+          const Point p0 = m.apply({p.x + nx, p.y + ny}), p1 = m.apply({q.x + nx, q.y + ny});
+          const Point p2 = m.apply({q.x - nx, q.y - ny}), p3 = m.apply({p.x - nx, p.y - ny});
+          b.tri(p0, p1, p2);
+          b.tri(p0, p2, p3);
+          if (i > 0 && hw * scale_of(m) > 1) fan(b, m, p, circle_outline(p.x, p.y, hw, 12));
+          // Each piece on its own: a translucent line's pieces blend where they meet.
+          b.flush(f, col);
         }
         return;
       }
       case Kind::Image: {
         auto& im = static_cast<Image&>(o);
         if (outside_clip(m, im.w, im.h)) return;  // not drawn, so not loaded either
-        ImageTex& t = cache.image(e, im.path, suffix, px_scale);
-        if (!t.tex) return;
-        DisplayObject::Bounds src{0, 0, static_cast<double>(t.w), static_cast<double>(t.h)};
+        ImageTex* t = cache.image(im.path, suffix, px_scale);
+        if (!t || t->w <= 0) return;
+        DisplayObject::Bounds src{0, 0, static_cast<double>(t->w), static_cast<double>(t->h)};
         if (im.source)
-          src = {im.source->xMin * t.ratio_x, im.source->yMin * t.ratio_y, im.source->xMax * t.ratio_x, im.source->yMax * t.ratio_y};
-        draw_image_rect(t, m, im.w, im.h, src, to_sdl(im.tint, a));
+          src = {im.source->xMin * t->ratio_x, im.source->yMin * t->ratio_y, im.source->xMax * t->ratio_x, im.source->yMax * t->ratio_y};
+        draw_texture(t->pix, m, im.w, im.h, src, to_c8(im.tint, a));
         return;
       }
       case Kind::Sprite: {
         auto& sp = static_cast<Sprite&>(o);
         if (outside_clip(m, sp.w, sp.h)) return;
-        ImageTex& t = cache.image(e, sp.sheet.path, suffix, px_scale, &sp.sheet);
-        if (!t.tex) return;
-        auto f = sp.sheet.frame_rect(sp.sheet_frame());
-        DisplayObject::Bounds src{f.xMin * t.ratio_x, f.yMin * t.ratio_y, f.xMax * t.ratio_x, f.yMax * t.ratio_y};
-        draw_image_rect(t, m, sp.w, sp.h, src, to_sdl(sp.tint, a));
+        ImageTex* t = cache.image(sp.sheet.path, suffix, px_scale, &sp.sheet);
+        if (!t || t->w <= 0) return;
+        auto fr = sp.sheet.frame_rect(sp.sheet_frame());
+        DisplayObject::Bounds src{fr.xMin * t->ratio_x, fr.yMin * t->ratio_y, fr.xMax * t->ratio_x, fr.yMax * t->ratio_y};
+        draw_texture(t->pix, m, sp.w, sp.h, src, to_c8(sp.tint, a));
         return;
       }
       case Kind::Text: {
         auto& tx = static_cast<Text&>(o);
         if (tx.text().empty()) return;
         const TextTex& t = cache.text(tx, px_scale, e.now_ms());
-        if (!t.tex) return;
+        if (t.w <= 0) return;
         const double tw = t.w / px_scale, th = t.h / px_scale;
         const double bw = tx.width(), bh = tx.height();
         double ox = tx.align == "left" ? 0 : tx.align == "right" ? bw - tw : (bw - tw) / 2;
         double oy = (bh - th) / 2;
-        b.flush(r);
-        quad_tex(b, m, ox, oy, ox + tw, oy + th, to_sdl(mul(tx.color, tx.tint), a), 0, 0, 1, 1);
-        b.flush(r, t.tex);
+        draw_texture(t.pix, m * Affine::translate(ox, oy), tw, th, {0, 0, static_cast<double>(t.w), static_cast<double>(t.h)},
+                     to_c8(mul(tx.color, tx.tint), a));
         return;
       }
     }
@@ -935,27 +694,31 @@ struct Painter {
 
 }  // namespace
 
-void draw_stage(TextureCache& cache, Engine& e, int pixel_w, int pixel_h) {
-  SDL_Renderer* r = cache.r;
-  Letterbox box = e.display_letterbox(pixel_w, pixel_h);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  Painter p{cache, e, r, box.scale, choose_image_suffix(e.config().image_suffixes, box.scale), {}};
+void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
+  Letterbox box = e.display_letterbox(target.w, target.h);
+  const std::string suffix = choose_image_suffix(e.config().image_suffixes, box.scale);
   // Nothing is drawn past the visible screen (the window beyond a screen limit stays black).
   const double sx0 = box.offset_x + box.screen_origin_x * box.scale;
   const double sy0 = box.offset_y + box.screen_origin_y * box.scale;
-  SDL_Rect screen_px{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
-                     static_cast<int>(std::lround(box.actual_w * box.scale)),
-                     static_cast<int>(std::lround(box.actual_h * box.scale))};
-  p.clip_ = screen_px;
-  SDL_RenderSetClipRect(r, &screen_px);
-  Affine screen = Affine::translate(box.offset_x, box.offset_y) * Affine::scale(box.scale, box.scale);
-  p.draw(e.stage(), screen, 1.0);
-  p.b.flush(r);
-  SDL_RenderSetClipRect(r, nullptr);
-  cache.end_frame(e, p.suffix, p.px_scale);
+  const int px0 = static_cast<int>(std::lround(sx0)), py0 = static_cast<int>(std::lround(sy0));
+  canvas::IRect screen_px{px0, py0, px0 + static_cast<int>(std::lround(box.actual_w * box.scale)),
+                          py0 + static_cast<int>(std::lround(box.actual_h * box.scale))};
+  screen_px = screen_px.meet({0, 0, target.w, target.h});
+  const Affine screen = Affine::translate(box.offset_x, box.offset_y) * Affine::scale(box.scale, box.scale);
+  canvas::Frame& f = cache.commands;
+  // The images this frame shows that are not decoded yet are decoded together, then the
+  // frame is put together again with them.
+  for (int pass = 0; pass < 2; ++pass) {
+    f.clear_commands();
+    f.clear(0xFF000000u);
+    Painter p{cache, e, f, box.scale, suffix, {}, screen_px};
+    f.set_clip(screen_px);
+    p.draw(e.stage(), screen, 1.0);
+    if (cache.wanted.empty()) break;
+    cache.decode_wanted(e);
+  }
+  f.run(target);
+  cache.end_frame(e, suffix, box.scale);
 }
 
 }  // namespace eng::detail

@@ -1,0 +1,160 @@
+// The compositor: shapes sharing an edge neither overlap nor leave a gap, the picture is the
+// same on one thread or several, sampling never reaches past the source rectangle, and
+// blending is premultiplied (no dark fringe around transparent pixels).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/canvas.h"
+
+using namespace eng::canvas;
+
+namespace {
+
+struct Picture {
+  int w, h;
+  std::vector<uint32_t> px;
+  Picture(int w_, int h_, uint32_t fill = 0xFF000000u) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, fill) {}
+  Target target() { return {px.data(), w, h, w}; }
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+Pixmap solid(int w, int h, uint32_t argb) {
+  Pixmap p;
+  p.w = w;
+  p.h = h;
+  p.px.assign(static_cast<size_t>(w) * h, argb);
+  p.opaque = (argb >> 24) == 255;
+  return p;
+}
+
+int red(uint32_t p) { return (p >> 16) & 0xFF; }
+int green(uint32_t p) { return (p >> 8) & 0xFF; }
+int blue(uint32_t p) { return p & 0xFF; }
+
+struct ThreadsBack {
+  int before = threads();
+  ~ThreadsBack() { set_threads(before); }
+};
+
+}  // namespace
+
+// A translucent disc made of a fan of thin triangles and a translucent square of two: every
+// pixel is blended once or not at all, so it holds one of exactly two values.
+TEST(Canvas, TrianglesSharingAnEdgeBlendEachPixelOnce) {
+  Picture pic(160, 120);
+  Frame f;
+  std::vector<Vertex> fan;
+  const int n = 90;
+  for (int i = 0; i < n; ++i) {
+    const double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n;
+    fan.push_back({60.3f, 59.7f, 0, 0});
+    fan.push_back({static_cast<float>(60.3 + 47.1 * std::cos(a0)), static_cast<float>(59.7 + 47.1 * std::sin(a0)), 0, 0});
+    fan.push_back({static_cast<float>(60.3 + 47.1 * std::cos(a1)), static_cast<float>(59.7 + 47.1 * std::sin(a1)), 0, 0});
+  }
+  f.triangles(fan.data(), fan.size(), {255, 255, 255, 100});
+  const Vertex quad[6] = {{123.2f, 2.7f}, {150.6f, 5.1f}, {148.4f, 33.3f}, {123.2f, 2.7f}, {148.4f, 33.3f}, {121.1f, 30.9f}};
+  f.triangles(quad, 6, {255, 255, 255, 100});
+  f.run(pic.target());
+  int inside = 0;
+  for (uint32_t p : pic.px) {
+    ASSERT_TRUE(p == 0xFF000000u || red(p) == 100) << std::hex << p;
+    inside += p != 0xFF000000u;
+  }
+  // The disc's area plus the square's, give or take the rim.
+  EXPECT_NEAR(inside, M_PI * 47.1 * 47.1 + 27 * 29, 250);
+}
+
+// Scaled and turned drawings of one frame of a sheet: its neighbour's colour never shows.
+TEST(Canvas, SamplingStaysInsideTheSourceRectangle) {
+  Pixmap sheet = solid(16, 8, 0xFF00C000u);  // left frame green
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 16; ++x) sheet.px[static_cast<size_t>(y) * 16 + x] = 0xFFFF0000u;  // right frame red
+  Picture pic(100, 100);
+  Frame f;
+  f.blit(&sheet, {0, 0, 8, 8}, 5.5f, 5.5f, 42.25f, 42.25f, {});
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  auto at = [&](double x, double y, float u, float v) {
+    return Vertex{static_cast<float>(70 + 30 * (c * x - s * y)), static_cast<float>(60 + 30 * (s * x + c * y)), u, v};
+  };
+  const Vertex a = at(0, 0, 0, 0), b = at(1, 0, 0.5f, 0), d = at(1, 1, 0.5f, 1), e = at(0, 1, 0, 1);
+  const Vertex turned[6] = {a, b, d, a, d, e};
+  f.textured(&sheet, turned, 6, {});
+  f.run(pic.target());
+  int drawn = 0;
+  for (uint32_t p : pic.px) {
+    EXPECT_EQ(red(p), 0);
+    drawn += green(p) > 0;
+  }
+  EXPECT_GT(drawn, 37 * 37 + 600);
+}
+
+// A white picture whose border is transparent black, scaled up over white: blending the
+// premultiplied texels leaves every pixel white (straight colours would darken the rim).
+TEST(Canvas, TransparentTexelsLeaveNoDarkFringe) {
+  Pixmap p = solid(10, 10, 0xFFFFFFFFu);
+  p.opaque = false;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      if (x < 2 || y < 2 || x > 7 || y > 7) p.px[static_cast<size_t>(y) * 10 + x] = 0;
+  Picture pic(80, 80, 0xFFFFFFFFu);
+  Frame f;
+  f.blit(&p, {0, 0, 10, 10}, 0, 0, 77, 77, {});
+  f.run(pic.target());
+  for (uint32_t px : pic.px) ASSERT_EQ(px, 0xFFFFFFFFu);
+}
+
+// Pixel for pixel, an opaque picture is copied exactly; a translucent tint blends it.
+TEST(Canvas, CopiesAndTints) {
+  Pixmap p = solid(4, 3, 0xFF000000u);
+  for (size_t i = 0; i < p.px.size(); ++i) p.px[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0A1B2C);
+  Picture pic(10, 10, 0xFF102030u);
+  Frame f;
+  f.blit(&p, {0, 0, 4, 3}, 2, 3, 6, 6, {});
+  const Pixmap white = solid(1, 1, 0xFFFFFFFFu);
+  f.blit(&white, {0, 0, 1, 1}, 7, 7, 8, 8, {255, 0, 0, 128});
+  f.run(pic.target());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pic.at(2 + x, 3 + y), p.px[static_cast<size_t>(y) * 4 + x]);
+  const uint32_t t = pic.at(7, 7);
+  EXPECT_NEAR(red(t), 0x10 + (255 - 0x10) / 2, 1);
+  EXPECT_NEAR(green(t), 0x20 / 2, 1);
+  EXPECT_NEAR(blue(t), 0x30 / 2, 1);
+  EXPECT_EQ(pic.at(8, 8), 0xFF102030u);
+}
+
+// Many overlapping commands of every kind give the same picture on one thread and on six.
+TEST(Canvas, ThePictureDoesNotDependOnTheThreads) {
+  ThreadsBack keep;
+  std::mt19937 rng(7);
+  Pixmap tex = solid(32, 32, 0);
+  for (size_t i = 0; i < tex.px.size(); ++i) {
+    const uint32_t a = static_cast<uint32_t>(rng() % 256);
+    tex.px[i] = (a << 24) | ((a * (i % 7) / 7) << 16) | ((a * (i % 5) / 5) << 8) | (a * (i % 3) / 3);
+  }
+  auto build = [&](Frame& f) {
+    std::mt19937 r(11);
+    auto c8 = [&] { return Color8{static_cast<uint8_t>(r()), static_cast<uint8_t>(r()), static_cast<uint8_t>(r()), static_cast<uint8_t>(r())}; };
+    std::uniform_real_distribution<float> p(-20, 320), u(0, 1);
+    for (int i = 0; i < 60; ++i) {
+      f.set_clip({static_cast<int>(r() % 50), static_cast<int>(r() % 50), 150 + static_cast<int>(r() % 150), 100 + static_cast<int>(r() % 150)});
+      const float x = p(r), y = p(r);
+      f.fill_rect(x, y, x + p(r) / 4, y + p(r) / 4, c8());
+      const Vertex t[3] = {{p(r), p(r), u(r), u(r)}, {p(r), p(r), u(r), u(r)}, {p(r), p(r), u(r), u(r)}};
+      f.triangles(t, 3, c8());
+      f.textured(&tex, t, 3, c8());
+      f.blit(&tex, {2, 3, 30, 31}, x, y, x + 10 + p(r) / 3, y + 10 + p(r) / 3, c8());
+    }
+  };
+  Picture one(300, 250), six(300, 250);
+  Frame f1, f6;
+  build(f1);
+  build(f6);
+  set_threads(1);
+  f1.run(one.target());
+  set_threads(6);
+  f6.run(six.target());
+  EXPECT_TRUE(one.px == six.px);
+}
