@@ -241,25 +241,42 @@ IRect IRect::meet(const IRect& o) const {
 
 Pixmap from_surface(SDL_Surface* s) {
   Pixmap out;
-  if (!s) return out;
-  SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!conv) return out;
-  if (SDL_MUSTLOCK(conv) && SDL_LockSurface(conv) != 0) {
-    if (conv != s) SDL_FreeSurface(conv);
+  if (!s || s->w <= 0 || s->h <= 0) return out;
+  // 32-bit and 24-bit pixels are read in place, channel by channel from the format's
+  // shifts (no second full-size copy of a large picture); others are converted first.
+  const SDL_PixelFormat* f = s->format;
+  const bool direct = (f->BytesPerPixel == 4 || f->BytesPerPixel == 3) && !f->palette && f->Rloss == 0 && f->Gloss == 0 &&
+                      f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
+  SDL_Surface* src = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!src) return out;
+  if (SDL_MUSTLOCK(src) && SDL_LockSurface(src) != 0) {
+    if (src != s) SDL_FreeSurface(src);
     return out;
   }
-  out.w = conv->w;
-  out.h = conv->h;
+  const SDL_PixelFormat* g = src->format;
+  const int bpp = g->BytesPerPixel;
+  const uint32_t rs = g->Rshift, gs = g->Gshift, bs = g->Bshift, as = g->Ashift;
+  const bool has_alpha = g->Amask != 0;
+  out.w = src->w;
+  out.h = src->h;
   out.px.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
   bool opaque = true;
   for (int y = 0; y < out.h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + static_cast<ptrdiff_t>(y) * conv->pitch);
+    const uint8_t* row = static_cast<const uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch;
     uint32_t* o = out.px.data() + static_cast<size_t>(y) * static_cast<size_t>(out.w);
     for (int x = 0; x < out.w; ++x) {
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
+      uint32_t p;
+      if (bpp == 4) {
+        std::memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, 4);
+      } else {
+        const uint8_t* q = row + static_cast<ptrdiff_t>(x) * 3;
+        p = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16))
+                                            : ((uint32_t{q[0]} << 16) | (uint32_t{q[1]} << 8) | uint32_t{q[2]});
+      }
+      const uint32_t r = (p >> rs) & 0xFF, gr = (p >> gs) & 0xFF, b = (p >> bs) & 0xFF;
+      const uint32_t a = has_alpha ? (p >> as) & 0xFF : 255;
       if (a == 255) {
-        o[x] = p;
+        o[x] = 0xFF000000u | (r << 16) | (gr << 8) | b;
         continue;
       }
       opaque = false;
@@ -268,12 +285,12 @@ Pixmap from_surface(SDL_Surface* s) {
         continue;
       }
       auto m = [&](uint32_t v) { return (v * a + 127) / 255; };
-      o[x] = (a << 24) | (m((p >> 16) & 0xFF) << 16) | (m((p >> 8) & 0xFF) << 8) | m(p & 0xFF);
+      o[x] = (a << 24) | (m(r) << 16) | (m(gr) << 8) | m(b);
     }
   }
   out.opaque = opaque;
-  if (SDL_MUSTLOCK(conv)) SDL_UnlockSurface(conv);
-  if (conv != s) SDL_FreeSurface(conv);
+  if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+  if (src != s) SDL_FreeSurface(src);
   return out;
 }
 

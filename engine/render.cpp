@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -121,6 +122,7 @@ struct TextureCache {
     std::string suffix, res;
     double px_scale = 1;
     std::optional<SpriteSheet> sheet;
+    size_t largest = 0;  // bytes: a file that would decode to more is read at a lower resolution
   };
   std::vector<Wanted> wanted;
 
@@ -172,7 +174,11 @@ struct TextureCache {
 
   // The picture of an image file for a screen of px_scale pixels per point, or nothing while
   // it is not decoded yet (it is then wanted, and decoded before the frame is drawn again).
-  ImageTex* image(const std::string& path, const std::string& suffix, double px_scale, const SpriteSheet* sheet = nullptr) {
+  // No one picture may take more than this share of the texture memory bound.
+  static constexpr size_t LARGEST_SHARE = 3;
+
+  ImageTex* image(const std::string& path, const std::string& suffix, double px_scale, size_t bound,
+                  const SpriteSheet* sheet = nullptr) {
     const std::string res = resolution(suffix, px_scale);
     std::string key = key_of(path, res, sheet);
     auto it = images.find(key);
@@ -183,8 +189,9 @@ struct TextureCache {
     }
     for (auto& w : wanted)
       if (w.key == key) return nullptr;
-    Wanted w{key, path, suffix, res, px_scale, {}};
+    Wanted w{key, path, suffix, res, px_scale, {}, 0};
     if (sheet) w.sheet = *sheet;
+    w.largest = bound / LARGEST_SHARE;
     wanted.push_back(std::move(w));
     return nullptr;
   }
@@ -194,7 +201,38 @@ struct TextureCache {
     Pixmap pix;
     double ratio_x = 1, ratio_y = 1;
     std::string full;  // the file read; empty when none could be
+    std::string passed_over;  // a higher resolution file too large to hold
   };
+
+  // The pixel size a PNG file's header gives; false when it is not a readable PNG.
+  static bool png_size(const std::string& file, uint32_t& w, uint32_t& h) {
+    unsigned char head[24];
+    SDL_RWops* f = SDL_RWFromFile(file.c_str(), "rb");
+    if (!f) return false;
+    const size_t got = SDL_RWread(f, head, 1, sizeof head);
+    SDL_RWclose(f);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got != sizeof head || std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int i) { return (uint32_t{head[i]} << 24) | (uint32_t{head[i + 1]} << 16) | (uint32_t{head[i + 2]} << 8) | head[i + 3]; };
+    w = be(16);
+    h = be(20);
+    return true;
+  }
+
+  // About how many bytes decoding a wanted image holds at its height: the PNG header's size
+  // of the first file it would read (other files count as a megabyte).
+  static uint64_t decoded_guess(const EngineConfig& cfg, const Wanted& w) {
+    for (const std::string& s : {w.suffix, std::string()}) {
+      std::string rel = suffixed_path(w.path, s);
+      std::string full = (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
+      uint32_t pw = 0, ph = 0;
+      if (png_size(full, pw, ph)) {
+        const uint64_t bytes = uint64_t{pw} * ph * 4;
+        return w.largest > 0 && bytes > w.largest ? w.largest : bytes;
+      }
+    }
+    return 1 << 20;
+  }
 
   // Decodes one image: the chosen file first, then the lower resolutions, then the plain
   // file. Runs on any thread: it touches nothing but its own surfaces.
@@ -211,9 +249,15 @@ struct TextureCache {
         if (s.min_scale <= chosen_min) tries.push_back(s.suffix);
     tries.push_back("");
     const std::string& dir = cfg.asset_dir;
-    for (auto& s : tries) {
+    for (size_t i = 0; i < tries.size(); ++i) {
+      const std::string& s = tries[i];
       std::string rel = suffixed_path(w.path, s);
       std::string full = (!rel.empty() && rel[0] == '/') || dir.empty() ? rel : dir + "/" + rel;
+      uint32_t pw = 0, ph = 0;
+      if (i + 1 < tries.size() && w.largest > 0 && png_size(full, pw, ph) && uint64_t{pw} * ph * 4 > w.largest) {
+        out.passed_over = full + " (" + std::to_string((uint64_t{pw} * ph * 4) >> 20) + " MB)";
+        continue;
+      }
       SDL_Surface* surf = IMG_Load(full.c_str());
       if (!surf) continue;
       const double file_ratio = suffix_ratio(s);
@@ -233,7 +277,25 @@ struct TextureCache {
     if (wanted.empty()) return;
     std::vector<Decoded> done(wanted.size());
     const EngineConfig& cfg = e.config();
-    canvas::parallel_for(static_cast<int>(wanted.size()), [&](int i) { done[static_cast<size_t>(i)] = decode(cfg, wanted[static_cast<size_t>(i)]); });
+    // Side by side in waves whose decoded pictures together stay within a share of the
+    // bound (a decode briefly holds the file's full picture as well as the one kept).
+    std::vector<size_t> order(wanted.size());
+    std::vector<uint64_t> guess(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      order[i] = i;
+      guess[i] = decoded_guess(cfg, wanted[i]);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return guess[a] > guess[b]; });
+    const uint64_t wave_bytes = bound_for(e, wanted.front().px_scale) / LARGEST_SHARE;
+    for (size_t at = 0; at < order.size();) {
+      std::vector<size_t> wave{order[at++]};
+      uint64_t sum = guess[wave.front()];
+      while (at < order.size() && sum + guess[order[at]] <= wave_bytes) sum += guess[order[at]], wave.push_back(order[at++]);
+      canvas::parallel_for(static_cast<int>(wave.size()), [&](int k) {
+        const size_t i = wave[static_cast<size_t>(k)];
+        done[i] = decode(cfg, wanted[i]);
+      });
+    }
     for (size_t i = 0; i < wanted.size(); ++i) {
       const Wanted& w = wanted[i];
       Decoded& d = done[i];
@@ -242,6 +304,8 @@ struct TextureCache {
       t.res = w.res;
       t.last_drawn = frame;
       t.loaded = true;
+      if (!d.passed_over.empty() && reported.insert(d.passed_over).second)
+        log_line("Textures: " + d.passed_over + " is too large to hold; a lower resolution is drawn instead");
       if (d.full.empty()) {
         if (reported.insert(w.path).second) log_line("Missing image " + w.path);
       } else if (d.pix.w <= 0 || d.pix.h <= 0) {
@@ -280,7 +344,8 @@ struct TextureCache {
   static SDL_Surface* fit_to_screen(SDL_Surface* s, double k, const SpriteSheet* sheet, double file_ratio,
                                     double& ratio_x, double& ratio_y) {
     SDL_Surface* src = s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // Any 32-bit format is scaled as it is (no full-size copy of a large picture first).
+    if (s->format->BytesPerPixel != 4 || s->format->palette) {
       src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       if (!src) return s;
       SDL_FreeSurface(s);  // the file's own decoding is not needed any more
@@ -294,7 +359,7 @@ struct TextureCache {
       const int ncw = std::max(1, static_cast<int>(std::lround(sheet->frame_w * file_ratio * k)));
       const int nch = std::max(1, static_cast<int>(std::lround(sheet->frame_h * file_ratio * k)));
       ok = cols * cw <= src->w && rows * ch <= src->h;
-      if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, cols * ncw, rows * nch, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, cols * ncw, rows * nch, 32, src->format->format);
       for (int row = 0; ok && out && row < rows; ++row)
         for (int col = 0; ok && col < cols; ++col) {
           SDL_Rect from{col * cw, row * ch, cw, ch}, to{col * ncw, row * nch, ncw, nch};
@@ -307,7 +372,7 @@ struct TextureCache {
     } else {
       const int nw = std::max(1, static_cast<int>(std::lround(src->w * k)));
       const int nh = std::max(1, static_cast<int>(std::lround(src->h * k)));
-      out = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+      out = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, src->format->format);
       ok = out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0;
       if (ok) {
         ratio_x = file_ratio * nw / src->w;
@@ -504,6 +569,7 @@ struct Painter {
   canvas::Frame& f;
   double px_scale;
   std::string suffix;
+  size_t bound;  // texture memory
   Batch b;
   canvas::IRect clip_;  // the clip rectangle in force, in pixels
 
@@ -657,7 +723,7 @@ struct Painter {
       case Kind::Image: {
         auto& im = static_cast<Image&>(o);
         if (outside_clip(m, im.w, im.h)) return;  // not drawn, so not loaded either
-        ImageTex* t = cache.image(im.path, suffix, px_scale);
+        ImageTex* t = cache.image(im.path, suffix, px_scale, bound);
         if (!t || t->w <= 0) return;
         DisplayObject::Bounds src{0, 0, static_cast<double>(t->w), static_cast<double>(t->h)};
         if (im.source)
@@ -668,7 +734,7 @@ struct Painter {
       case Kind::Sprite: {
         auto& sp = static_cast<Sprite&>(o);
         if (outside_clip(m, sp.w, sp.h)) return;
-        ImageTex* t = cache.image(sp.sheet.path, suffix, px_scale, &sp.sheet);
+        ImageTex* t = cache.image(sp.sheet.path, suffix, px_scale, bound, &sp.sheet);
         if (!t || t->w <= 0) return;
         auto fr = sp.sheet.frame_rect(sp.sheet_frame());
         DisplayObject::Bounds src{fr.xMin * t->ratio_x, fr.yMin * t->ratio_y, fr.xMax * t->ratio_x, fr.yMax * t->ratio_y};
@@ -711,7 +777,7 @@ void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
   for (int pass = 0; pass < 2; ++pass) {
     f.clear_commands();
     f.clear(0xFF000000u);
-    Painter p{cache, e, f, box.scale, suffix, {}, screen_px};
+    Painter p{cache, e, f, box.scale, suffix, cache.bound_for(e, box.scale), {}, screen_px};
     f.set_clip(screen_px);
     p.draw(e.stage(), screen, 1.0);
     if (cache.wanted.empty()) break;

@@ -197,4 +197,32 @@ TEST_F(Textures, TheBoundLetsTheLeastRecentlyDrawnGo) {
   EXPECT_EQ(engine->texture_stats().loads, 4u);
 }
 
+// A picture that alone would take more than a third of the bound is drawn from the file of
+// the next lower resolution, scaled up, and the log says so once.
+TEST_F(Textures, APictureTooLargeToHoldIsDrawnFromTheLowerResolution) {
+  SDL_Surface* big = make_picture(320, 200, false);
+  ASSERT_EQ(IMG_SavePNG(big, (dir / "graphics/sheet@2x.png").c_str()), 0);
+  SDL_FreeSurface(big);
+  SDL_Surface* small = make_picture(160, 100, false);
+  ASSERT_EQ(IMG_SavePNG(small, (dir / "graphics/sheet.png").c_str()), 0);
+  SDL_FreeSurface(small);
+  const size_t plain = 160 * 100 * 4, high = 320 * 200 * 4;
+  start(960, 640, 4 * high, 60000);  // room for the @2x file: it is drawn
+  auto im = new_image(&engine->top(), "graphics/sheet.png", 160, 100);
+  engine->render_png("");
+  EXPECT_EQ(engine->texture_stats().bytes, high);
+  engine.reset();
+  start(960, 640, 2 * high, 60000);  // a third of the bound is less than the @2x file
+  im = new_image(&engine->top(), "graphics/sheet.png", 160, 100);
+  im->x = 240;
+  im->y = 160;
+  const std::vector<Uint8> px = pixels();
+  EXPECT_EQ(engine->texture_stats().bytes, plain);
+  EXPECT_EQ(engine->texture_stats().loads, 1u);
+  // Drawn over its whole box all the same: the pixel at its middle is the picture's.
+  const size_t mid = (static_cast<size_t>(320 + 100) * 960 + (480 + 160)) * 4;
+  ASSERT_GT(px.size(), mid + 3);
+  EXPECT_NE(px[mid + 2] | px[mid + 1] | px[mid], 0);
+}
+
 }  // namespace
