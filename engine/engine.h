@@ -38,7 +38,7 @@ struct EngineConfig {
   double texture_grace_ms = 2000;
 };
 
-// What the image textures of the renderers hold and have done.
+// What the decoded image pictures hold and have done.
 struct TextureStats {
   size_t images = 0;  // textures held
   size_t bytes = 0;   // their pixel memory
@@ -167,10 +167,10 @@ class Engine {
 
   // Draws the current frame into a PNG file at the window's pixel size. False on failure.
   bool render_png(const std::string& path);
-  // Draws the tree with a renderer (used by the window and by render_png).
+  // Composes the frame and copies it into the window's renderer (pixel_w x pixel_h).
   void draw(SDL_Renderer* r, int pixel_w, int pixel_h);
 
-  // Image textures of every renderer drawn with so far, summed.
+  // The decoded image pictures, shared by the window and offscreen drawing.
   TextureStats texture_stats() const;
 
   // Headless only: moves the virtual clock by ms, stepping frames of 1000/60 ms.
