@@ -73,7 +73,11 @@ uint32_t premultiplied(Color8 c) {
 }
 
 // The first pixel whose centre lies at or past the edge at coordinate v.
-inline int first_in(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+// Coordinates far off any target (or not numbers) are held to a range that converts safely.
+inline int first_in(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f) - 0.5f));
+}
 
 inline IRect pixel_rect(float x0, float y0, float x1, float y1) {
   return {first_in(std::min(x0, x1)), first_in(std::min(y0, y1)), first_in(std::max(x0, x1)), first_in(std::max(y0, y1))};
@@ -93,6 +97,11 @@ inline uint32_t sample(const Pixmap& t, int32_t sx, int32_t sy, int lx1, int ly1
 }
 
 inline int32_t to_fixed(double v) { return static_cast<int32_t>(std::floor(v * 65536.0)); }
+// 16.16 fixed point of any coordinate, held far beyond any texture.
+inline int64_t to_fixed64(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, -1e9, 1e9) * 65536.0));
+}
 
 // One triangle's rows: for each pixel row in [y0, y1) of the clip, the span of pixel centres
 // inside the triangle, handed to `span(y, x_begin, x_end)`.
@@ -440,11 +449,11 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           const int ly0 = std::clamp(static_cast<int>(std::lround(vmin * tex.h)), 0, tex.h - 1);
           const int ly1 = std::clamp(static_cast<int>(std::lround(vmax * tex.h)) - 1, ly0, tex.h - 1);
           const int32_t fx0 = lx0 << 16, fx1 = lx1 << 16, fy0 = ly0 << 16, fy1 = ly1 << 16;
-          const int32_t dux = to_fixed(ua), dvx = to_fixed(va);
+          const int64_t dux = to_fixed64(ua), dvx = to_fixed64(va);
           triangle_rows(v[0], v[1], v[2], clip, [&](int y, int xb, int xe) {
             uint32_t* d = row(y);
             const double cx = xb + 0.5 - x0, cy = y + 0.5 - y0;
-            int64_t su = to_fixed(U0 + ua * cx + ub * cy), sv = to_fixed(V0 + va * cx + vb * cy);
+            int64_t su = to_fixed64(U0 + ua * cx + ub * cy), sv = to_fixed64(V0 + va * cx + vb * cy);
             for (int x = xb; x < xe; ++x, su += dux, sv += dvx) {
               const int32_t cu = static_cast<int32_t>(std::clamp<int64_t>(su, fx0, fx1));
               const int32_t cv = static_cast<int32_t>(std::clamp<int64_t>(sv, fy0, fy1));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -157,4 +158,23 @@ TEST(Canvas, ThePictureDoesNotDependOnTheThreads) {
   set_threads(6);
   f6.run(six.target());
   EXPECT_TRUE(one.px == six.px);
+}
+
+// Coordinates far beyond the target, or not numbers at all (a scale of zero, a transform
+// gone wrong), draw what lies on the target and nothing else, without overflow.
+TEST(Canvas, WildCoordinatesAreHeldSafe) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Pixmap tex = solid(8, 8, 0xFF00FF00u);
+  Picture pic(40, 30);
+  Frame f;
+  const Vertex wild[6] = {{-3e20f, 5, 0, 0}, {3e20f, 5, 1, 0}, {0, 2e30f, 0, 1}, {nan, 1, 0, 0}, {inf, 2, 1, 1}, {4, -inf, 0, 1}};
+  f.triangles(wild, 6, {255, 0, 0, 255});
+  f.textured(&tex, wild, 6, {});
+  const Vertex thin[3] = {{1, 1, 0, 0}, {30, 1.0000001f, 1e-7f, 1}, {1, 1.0000002f, 1, 1e-7f}};
+  f.textured(&tex, thin, 3, {});
+  f.fill_rect(-1e30f, nan, 1e30f, 3, {0, 0, 255, 255});
+  f.blit(&tex, {0, 0, 8, 8}, -inf, 10, inf, 12, {});
+  f.run(pic.target());
+  // The wide triangle covers the rows below y = 5 across the whole width.
+  EXPECT_EQ(pic.at(20, 20) & 0x00FFFFFFu, 0x00FF00u);
 }
