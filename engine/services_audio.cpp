@@ -2,7 +2,6 @@
 // stands for the music channel (1 unless play_music says otherwise) and takes its volume.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <cstring>
 #include <future>
 #include <map>
-#include <type_traits>
 
 #include "engine/log.h"
+#include "engine/runtime_library.h"
 #include "engine/services_desktop.h"
 
 namespace eng {
@@ -47,33 +46,25 @@ struct Mixer {
 // Only the dynamic loader is used here, so this may run on any thread.
 Mixer load_mixer() {
   Mixer m;
-  void* h = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!h) {
-    const char* why = dlerror();
-    m.error = why ? why : "not found";
-    return m;
-  }
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
-    if (!fn && m.error.empty()) m.error = std::string("it has no ") + name;
-  };
-  find(m.Init, "Mix_Init");
-  find(m.Quit, "Mix_Quit");
-  find(m.OpenAudio, "Mix_OpenAudio");
-  find(m.CloseAudio, "Mix_CloseAudio");
-  find(m.AllocateChannels, "Mix_AllocateChannels");
-  find(m.ReserveChannels, "Mix_ReserveChannels");
-  find(m.Volume, "Mix_Volume");
-  find(m.VolumeMusic, "Mix_VolumeMusic");
-  find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-  find(m.FreeChunk, "Mix_FreeChunk");
-  find(m.LoadMUS, "Mix_LoadMUS");
-  find(m.FreeMusic, "Mix_FreeMusic");
-  find(m.PlayChannel, "Mix_PlayChannel");
-  find(m.PlayMusic, "Mix_PlayMusic");
-  find(m.HaltChannel, "Mix_HaltChannel");
-  find(m.HaltMusic, "Mix_HaltMusic");
-  find(m.Playing, "Mix_Playing");
+  RuntimeLibrary lib("libSDL2_mixer-2.0.so.0");
+  lib.find(m.Init, "Mix_Init");
+  lib.find(m.Quit, "Mix_Quit");
+  lib.find(m.OpenAudio, "Mix_OpenAudio");
+  lib.find(m.CloseAudio, "Mix_CloseAudio");
+  lib.find(m.AllocateChannels, "Mix_AllocateChannels");
+  lib.find(m.ReserveChannels, "Mix_ReserveChannels");
+  lib.find(m.Volume, "Mix_Volume");
+  lib.find(m.VolumeMusic, "Mix_VolumeMusic");
+  lib.find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+  lib.find(m.FreeChunk, "Mix_FreeChunk");
+  lib.find(m.LoadMUS, "Mix_LoadMUS");
+  lib.find(m.FreeMusic, "Mix_FreeMusic");
+  lib.find(m.PlayChannel, "Mix_PlayChannel");
+  lib.find(m.PlayMusic, "Mix_PlayMusic");
+  lib.find(m.HaltChannel, "Mix_HaltChannel");
+  lib.find(m.HaltMusic, "Mix_HaltMusic");
+  lib.find(m.Playing, "Mix_Playing");
+  m.error = lib.error();
   return m;
 }
 

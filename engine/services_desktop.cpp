@@ -3,7 +3,6 @@
 #include "engine/services_desktop.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <libnotify/notify.h>
 #include <sys/wait.h>
@@ -18,9 +17,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <type_traits>
 
 #include "engine/log.h"
+#include "engine/runtime_library.h"
 
 namespace eng {
 
@@ -50,19 +49,14 @@ const NotifyLibrary* notify_library(const std::string& app_name) {
   static NotifyLibrary lib;
   if (tried) return lib.inited ? &lib : nullptr;
   tried = true;
-  void* h = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (!h) {
-    log_line(std::string("notifications: the desktop notification library is not available: ") + dlerror());
-    return nullptr;
-  }
-  auto find = [h](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
-    return fn != nullptr;
-  };
-  if (!find(lib.init, "notify_init") || !find(lib.notification_new, "notify_notification_new") ||
-      !find(lib.notification_show, "notify_notification_show") || !find(lib.object_unref, "g_object_unref") ||
-      !find(lib.error_free, "g_error_free")) {
-    log_line("notifications: the desktop notification library lacks a function it should have");
+  RuntimeLibrary found("libnotify.so.4");
+  found.find(lib.init, "notify_init");
+  found.find(lib.notification_new, "notify_notification_new");
+  found.find(lib.notification_show, "notify_notification_show");
+  found.find(lib.object_unref, "g_object_unref");
+  found.find(lib.error_free, "g_error_free");
+  if (!found.ok()) {
+    log_line("notifications: the desktop notification library is not available: " + found.error());
     return nullptr;
   }
   lib.inited = lib.init(app_name.c_str());
