@@ -3,15 +3,20 @@
 
 #include <SDL_image.h>
 #include <lame/lame.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace art {
 
@@ -80,10 +85,92 @@ constexpr int SCALES[] = {1, 2, 4};
 
 std::string suffix_for(int scale) { return scale == 1 ? "" : "@" + std::to_string(scale) + "x"; }
 
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// The rows of an ARGB32 surface as PNG wants them: straight (not premultiplied) RGBA, or
+// RGB when every pixel is opaque. The same bytes Cairo's own PNG writer stores.
+std::vector<unsigned char> png_rows(cairo_surface_t* surface, bool& with_alpha) {
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  auto pixel = [&](int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+    return p;
+  };
+  with_alpha = false;
+  for (int y = 0; y < h && !with_alpha; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((pixel(x, y) >> 24) != 0xff) {
+        with_alpha = true;
+        break;
+      }
+  const size_t channels = with_alpha ? 4 : 3;
+  std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * channels);
+  unsigned char* o = out.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x, o += channels) {
+      const uint32_t p = pixel(x, y);
+      const uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      if (!with_alpha) {
+        o[0] = static_cast<unsigned char>(r);
+        o[1] = static_cast<unsigned char>(g);
+        o[2] = static_cast<unsigned char>(b);
+      } else if (a == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+      } else {
+        o[0] = static_cast<unsigned char>((r * 255 + a / 2) / a);
+        o[1] = static_cast<unsigned char>((g * 255 + a / 2) / a);
+        o[2] = static_cast<unsigned char>((b * 255 + a / 2) / a);
+        o[3] = static_cast<unsigned char>(a);
+      }
+    }
+  return out;
+}
+
+// PNG rows are stored unfiltered and deflated at level 3: such files inflate two to three
+// times faster than ones written with the usual settings (adaptive filters, level 6), for
+// about 15% more bytes. The art the first menu frame shows loads while the player waits.
+constexpr int PNG_ZLIB_LEVEL = 3;
+
 void write_png_file(cairo_surface_t* surface, const std::string& full, const std::string& rel) {
-  cairo_status_t st = cairo_surface_write_to_png(surface, full.c_str());
-  if (st != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot write \"" + rel + "\": " + cairo_status_to_string(st));
+  cairo_surface_flush(surface);
+  bool with_alpha = false;
+  std::vector<unsigned char> pixels = png_rows(surface, with_alpha);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const size_t row_bytes = static_cast<size_t>(w) * (with_alpha ? 4 : 3);
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = pixels.data() + static_cast<size_t>(y) * row_bytes;
+
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(full.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot write \"" + rel + "\": " + std::strerror(errno));
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw std::runtime_error("cannot start the PNG writer for \"" + rel + "\"");
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot write \"" + rel + "\"");
+  }
+  png_init_io(png, file.get());
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, PNG_ZLIB_LEVEL);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color_16 white{};
+  white.red = white.green = white.blue = white.gray = 255;
+  png_set_bKGD(png, info, &white);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+    throw std::runtime_error("cannot write \"" + rel + "\": " + std::strerror(errno));
 }
 
 void write_jpg_file(cairo_surface_t* surface, const std::string& full, const std::string& rel) {
@@ -167,9 +254,6 @@ namespace {
 
 struct LameDeleter {
   void operator()(lame_global_flags* g) const { lame_close(g); }
-};
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
 };
 
 std::vector<float> clean(const std::vector<float>& in) {

@@ -8,30 +8,89 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 
 #include "engine/log.h"
+#include "engine/runtime_library.h"
 #include "engine/services_desktop.h"
 
 namespace eng {
 namespace {
 
+// The mixer library is loaded at run time, not linked: it and the decoders it brings would
+// otherwise be loaded before the program's first line runs, on every start-up.
+struct Mixer {
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_Quit) Quit = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  std::string error;  // why it could not be loaded; empty when it was
+
+  bool loaded() const { return error.empty(); }
+};
+
+// Only the dynamic loader is used here, so this may run on any thread.
+Mixer load_mixer() {
+  Mixer m;
+  RuntimeLibrary lib("libSDL2_mixer-2.0.so.0");
+  lib.find(m.Init, "Mix_Init");
+  lib.find(m.Quit, "Mix_Quit");
+  lib.find(m.OpenAudio, "Mix_OpenAudio");
+  lib.find(m.CloseAudio, "Mix_CloseAudio");
+  lib.find(m.AllocateChannels, "Mix_AllocateChannels");
+  lib.find(m.ReserveChannels, "Mix_ReserveChannels");
+  lib.find(m.Volume, "Mix_Volume");
+  lib.find(m.VolumeMusic, "Mix_VolumeMusic");
+  lib.find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+  lib.find(m.FreeChunk, "Mix_FreeChunk");
+  lib.find(m.LoadMUS, "Mix_LoadMUS");
+  lib.find(m.FreeMusic, "Mix_FreeMusic");
+  lib.find(m.PlayChannel, "Mix_PlayChannel");
+  lib.find(m.PlayMusic, "Mix_PlayMusic");
+  lib.find(m.HaltChannel, "Mix_HaltChannel");
+  lib.find(m.HaltMusic, "Mix_HaltMusic");
+  lib.find(m.Playing, "Mix_Playing");
+  m.error = lib.error();
+  return m;
+}
+
 class SdlAudio : public Audio {
  public:
-  explicit SdlAudio(std::string program_dir) : program_dir_(std::move(program_dir)) {
+  SdlAudio(std::string program_dir, bool open_at_first_sound) : program_dir_(std::move(program_dir)) {
     for (auto& v : volumes_) v = 1;
-    open_device();
+    if (open_at_first_sound) {
+      // The library loads beside the window's set-up; the device opens when first needed.
+      loading_ = std::async(std::launch::async, load_mixer);
+    } else {
+      mix_ = load_mixer();
+      open_device();
+    }
   }
 
   ~SdlAudio() override {
+    if (loading_.valid()) loading_.wait();
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
     for (auto& [path, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
-    if (music_) Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (chunk) mix_.FreeChunk(chunk);
+    if (music_) mix_.FreeMusic(music_);
+    mix_.CloseAudio();
+    mix_.Quit();
     if (inited_sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -41,7 +100,7 @@ class SdlAudio : public Audio {
       n = n < 0 ? 0 : NUM_CHANNELS;
     }
     reserved_ = n;
-    if (open_) Mix_ReserveChannels(n);
+    if (open_) mix_.ReserveChannels(n);
   }
 
   void set_volume(int channel, double volume) override {
@@ -53,8 +112,8 @@ class SdlAudio : public Audio {
     volume = std::clamp(volume, 0.0, 1.0);
     volumes_[channel] = volume;
     if (!open_) return;
-    Mix_Volume(channel - 1, mixer_volume(volume));
-    if (channel == music_channel_) Mix_VolumeMusic(mixer_volume(volume));
+    mix_.Volume(channel - 1, mixer_volume(volume));
+    if (channel == music_channel_) mix_.VolumeMusic(mixer_volume(volume));
   }
 
   double volume(int channel) const override {
@@ -63,6 +122,7 @@ class SdlAudio : public Audio {
 
   int play(const std::string& path, int channel, int loops) override {
     if (channel != 0 && !valid_channel(channel, "play on")) return 0;
+    open_if_waiting();
     if (!open_) return 0;
     Mix_Chunk* chunk = load_chunk(path);
     if (!chunk) return 0;
@@ -71,8 +131,8 @@ class SdlAudio : public Audio {
       if (channel == 0) channel = oldest_unreserved();
       if (channel == 0) return 0;
     }
-    if (Mix_PlayChannel(channel - 1, chunk, loops) < 0) {
-      log_line("audio: could not play " + path + ": " + Mix_GetError());
+    if (mix_.PlayChannel(channel - 1, chunk, loops) < 0) {
+      log_line("audio: could not play " + path + ": " + SDL_GetError());
       return 0;
     }
     started_[channel] = ++play_counter_;
@@ -82,35 +142,36 @@ class SdlAudio : public Audio {
   void stop(int channel) override {
     if (!valid_channel(channel, "stop")) return;
     if (!open_) return;
-    Mix_HaltChannel(channel - 1);
-    if (channel == music_channel_) Mix_HaltMusic();
+    mix_.HaltChannel(channel - 1);
+    if (channel == music_channel_) mix_.HaltMusic();
   }
 
   void play_music(const std::string& path, int channel, int loops) override {
     if (!valid_channel(channel, "play music on")) return;
     music_channel_ = channel;
+    open_if_waiting();
     if (!open_) return;
     if (!music_ || music_path_ != path) {
       if (music_) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
+        mix_.HaltMusic();
+        mix_.FreeMusic(music_);
         music_ = nullptr;
       }
       music_path_ = path;
-      music_ = Mix_LoadMUS(full_path(path).c_str());
+      music_ = mix_.LoadMUS(full_path(path).c_str());
       if (!music_) {
-        log_line("audio: could not load the music " + path + ": " + Mix_GetError());
+        log_line("audio: could not load the music " + path + ": " + SDL_GetError());
         return;
       }
     }
-    Mix_VolumeMusic(mixer_volume(volumes_[channel]));
-    if (Mix_PlayMusic(music_, loops < 0 ? -1 : loops) < 0)
-      log_line("audio: could not play the music " + path + ": " + Mix_GetError());
+    mix_.VolumeMusic(mixer_volume(volumes_[channel]));
+    if (mix_.PlayMusic(music_, loops < 0 ? -1 : loops) < 0)
+      log_line("audio: could not play the music " + path + ": " + SDL_GetError());
   }
 
   int find_free_channel() const override {
     for (int k = reserved_ + 1; k <= NUM_CHANNELS; ++k)
-      if (!open_ || !Mix_Playing(k - 1)) return k;
+      if (!open_ || !mix_.Playing(k - 1)) return k;
     return 0;
   }
 
@@ -129,8 +190,21 @@ class SdlAudio : public Audio {
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: failed to load (logged once)
   Mix_Music* music_ = nullptr;
   std::string music_path_;
+  Mixer mix_;
+  std::future<Mixer> loading_;  // the library on its way while the device waits to open
+
+  // Until a sound or the music is first played, nothing needs the device.
+  void open_if_waiting() {
+    if (!loading_.valid()) return;
+    mix_ = loading_.get();
+    open_device();
+  }
 
   void open_device() {
+    if (!mix_.loaded()) {
+      log_line("audio: the sound library cannot be loaded (" + mix_.error + "); playing nothing");
+      return;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_line(std::string("audio: no sound device (") + SDL_GetError() + "); playing nothing");
@@ -138,18 +212,18 @@ class SdlAudio : public Audio {
       }
       inited_sdl_audio_ = true;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      log_line(std::string("audio: could not open the sound device (") + Mix_GetError() + "); playing nothing");
-      Mix_Quit();
+    mix_.Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix_.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log_line(std::string("audio: could not open the sound device (") + SDL_GetError() + "); playing nothing");
+      mix_.Quit();
       if (inited_sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
       inited_sdl_audio_ = false;
       return;
     }
     open_ = true;
-    Mix_AllocateChannels(NUM_CHANNELS);
-    Mix_ReserveChannels(reserved_);
-    for (int k = 1; k <= NUM_CHANNELS; ++k) Mix_Volume(k - 1, mixer_volume(volumes_[k]));
+    mix_.AllocateChannels(NUM_CHANNELS);
+    mix_.ReserveChannels(reserved_);
+    for (int k = 1; k <= NUM_CHANNELS; ++k) mix_.Volume(k - 1, mixer_volume(volumes_[k]));
   }
 
   static int mixer_volume(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
@@ -175,8 +249,8 @@ class SdlAudio : public Audio {
     } else {
       // We close the stream ourselves: the mixer leaks it on some decoding failures.
       if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        chunk = Mix_LoadWAV_RW(rw, 0);
-        if (!chunk) log_line("audio: could not load " + path + ": " + Mix_GetError());
+        chunk = mix_.LoadWAV_RW(rw, 0);
+        if (!chunk) log_line("audio: could not load " + path + ": " + SDL_GetError());
         SDL_RWclose(rw);
       } else {
         log_line("audio: could not load " + path + ": " + SDL_GetError());
@@ -196,6 +270,8 @@ class SdlAudio : public Audio {
 
 }  // namespace
 
-std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir) { return std::make_shared<SdlAudio>(program_dir); }
+std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir, bool open_at_first_sound) {
+  return std::make_shared<SdlAudio>(program_dir, open_at_first_sound);
+}
 
 }  // namespace eng

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/runtime_library.h"
 
 namespace eng {
 
@@ -30,26 +31,56 @@ double wall_clock_now() {
 // ---------------------------------------------------------------------------------------
 // Notifications
 
-bool show_desktop_notification(const std::string& app_name, const std::string& text) {
-  static bool tried_init = false, inited = false;
-  if (!tried_init) {
-    tried_init = true;
-    inited = notify_init(app_name.c_str());
-    if (!inited) log_line("notifications: the desktop notification service is not available");
+namespace {
+
+// The notification library is loaded the first time a notification is shown: it and what
+// it brings (the desktop's object and bus libraries) would otherwise add to every start-up.
+struct NotifyLibrary {
+  decltype(&notify_init) init = nullptr;
+  decltype(&notify_notification_new) notification_new = nullptr;
+  decltype(&notify_notification_show) notification_show = nullptr;
+  decltype(&g_object_unref) object_unref = nullptr;
+  decltype(&g_error_free) error_free = nullptr;
+  bool inited = false;
+};
+
+const NotifyLibrary* notify_library(const std::string& app_name) {
+  static bool tried = false;
+  static NotifyLibrary lib;
+  if (tried) return lib.inited ? &lib : nullptr;
+  tried = true;
+  RuntimeLibrary found("libnotify.so.4");
+  found.find(lib.init, "notify_init");
+  found.find(lib.notification_new, "notify_notification_new");
+  found.find(lib.notification_show, "notify_notification_show");
+  found.find(lib.object_unref, "g_object_unref");
+  found.find(lib.error_free, "g_error_free");
+  if (!found.ok()) {
+    log_line("notifications: the desktop notification library is not available: " + found.error());
+    return nullptr;
   }
-  if (!inited) return false;
-  NotifyNotification* n = notify_notification_new(app_name.c_str(), text.c_str(), nullptr);
+  lib.inited = lib.init(app_name.c_str());
+  if (!lib.inited) log_line("notifications: the desktop notification service is not available");
+  return lib.inited ? &lib : nullptr;
+}
+
+}  // namespace
+
+bool show_desktop_notification(const std::string& app_name, const std::string& text) {
+  const NotifyLibrary* lib = notify_library(app_name);
+  if (!lib) return false;
+  NotifyNotification* n = lib->notification_new(app_name.c_str(), text.c_str(), nullptr);
   if (!n) {
     log_line("notifications: could not create a notification");
     return false;
   }
   GError* err = nullptr;
-  bool ok = notify_notification_show(n, &err);
+  bool ok = lib->notification_show(n, &err);
   if (!ok) {
     log_line(std::string("notifications: could not show \"") + text + "\": " + (err ? err->message : "unknown error"));
   }
-  if (err) g_error_free(err);
-  g_object_unref(G_OBJECT(n));
+  if (err) lib->error_free(err);
+  lib->object_unref(n);
   return ok;
 }
 
@@ -613,7 +644,7 @@ Services make_desktop_services(const DesktopOptions& opts, double scale) {
   info.scale = scale;
   Services s;
   s.storage = make_file_storage(data_dir);
-  s.audio = make_sdl_audio(opts.program_dir);
+  s.audio = make_sdl_audio(opts.program_dir, true);  // the window is made meanwhile
   s.notifications = make_desktop_notifications(s.storage, opts.app_name);
   s.alerts = make_desktop_alerts();
   s.links = make_desktop_links();

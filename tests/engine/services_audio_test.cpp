@@ -118,6 +118,37 @@ TEST_F(AudioTest, NoSoundDeviceIsNotAFailure) {
   setenv("SDL_AUDIODRIVER", old.c_str(), 1);
 }
 
+// The desktop app's audio: the device opens at the first sound, with what was set before.
+TEST_F(AudioTest, ADeferredDeviceOpensAtTheFirstSoundWithTheChannelsSetBefore) {
+  auto a = eng::make_sdl_audio(dir.string(), true);
+  a->reserve_channels(8);
+  a->set_volume(9, 0.25);
+  EXPECT_EQ(a->find_free_channel(), 9);
+  EXPECT_EQ(a->play("sound/tap.wav", 0, -1), 9);
+  EXPECT_EQ(a->find_free_channel(), 10);  // the looping sound keeps 9 busy
+  EXPECT_EQ(a->play("sound/tap.wav", 0, -1), 10);
+  EXPECT_DOUBLE_EQ(a->volume(9), 0.25);
+  EXPECT_EQ(eng::take_log_capture(), "");
+  // One that never plays goes quietly, its library possibly still on the way.
+  auto b = eng::make_sdl_audio(dir.string(), true);
+}
+
+TEST_F(AudioTest, WithoutADeviceADeferredOpenSaysSoAtTheFirstSound) {
+  std::string old = std::getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "serenigma-no-such-driver", 1);
+  eng::take_log_capture();
+  {
+    auto a = eng::make_sdl_audio(dir.string(), true);
+    a->set_volume(1, 0.3);
+    EXPECT_EQ(eng::take_log_capture(), "");
+    a->play_music("sound/tap.wav", 1);
+    EXPECT_NE(eng::take_log_capture().find("audio: "), std::string::npos);
+    EXPECT_EQ(a->play("sound/tap.wav"), 0);
+    EXPECT_DOUBLE_EQ(a->volume(1), 0.3);
+  }
+  setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+}
+
 TEST(FakeAudio, RecordsPlaysOnTheFirstUnreservedChannel) {
   eng::testing::FakeAudio a;
   a.reserve_channels(8);
