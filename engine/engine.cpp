@@ -136,14 +136,10 @@ struct Engine::Impl {
   // Decoded pictures, shared by the window and offscreen drawing.
   detail::TextureCache* cache = nullptr;
 
-  // Window (window engines only): the frame is composed into `frame_pixels`, then handed to
-  // the window's renderer through a streaming texture of the same size.
+  // Window (window engines only): frames are composed straight into the window's surface,
+  // or into `frame_pixels` and converted when the surface has another pixel format.
   struct SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame_tex = nullptr;
-  int frame_w = 0, frame_h = 0;
   std::vector<uint32_t> frame_pixels;
-  bool vsync = false;
 
   detail::TextureCache& the_cache() {
     if (!cache) cache = detail::new_texture_cache();
@@ -184,8 +180,6 @@ Engine::~Engine() {
   if (impl_->cache) detail::free_texture_cache(impl_->cache);
   impl_->cache = nullptr;
   if (impl_->off_surface) SDL_FreeSurface(impl_->off_surface);
-  if (impl_->frame_tex) SDL_DestroyTexture(impl_->frame_tex);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -472,24 +466,34 @@ void Engine::quit() { impl_->quit = true; }
 
 // ---- Rendering
 
-void Engine::draw(SDL_Renderer* r, int pixel_w, int pixel_h) {
-  if (!r || pixel_w < 1 || pixel_h < 1) return;
+bool Engine::present_window() {
   Impl& m = *impl_;
-  if (!m.frame_tex || m.frame_w != pixel_w || m.frame_h != pixel_h) {
-    if (m.frame_tex) SDL_DestroyTexture(m.frame_tex);
-    m.frame_tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixel_w, pixel_h);
-    if (!m.frame_tex) {
-      log_line(std::string("Cannot make the window's frame texture: ") + SDL_GetError());
-      return;
-    }
-    SDL_SetTextureBlendMode(m.frame_tex, SDL_BLENDMODE_NONE);
-    m.frame_w = pixel_w;
-    m.frame_h = pixel_h;
-    m.frame_pixels.assign(static_cast<size_t>(pixel_w) * static_cast<size_t>(pixel_h), 0xFF000000u);
+  SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : nullptr;
+  if (!surface || surface->w < 1 || surface->h < 1) {
+    log_line(std::string("Cannot draw into the window: ") + SDL_GetError());
+    return false;
   }
-  detail::draw_stage(m.the_cache(), *this, canvas::Target{m.frame_pixels.data(), pixel_w, pixel_h, pixel_w});
-  SDL_UpdateTexture(m.frame_tex, nullptr, m.frame_pixels.data(), pixel_w * 4);
-  SDL_RenderCopy(r, m.frame_tex, nullptr, nullptr);
+  if (surface->w != cfg_.window_w || surface->h != cfg_.window_h) resize_window(surface->w, surface->h);
+  // 32-bit pixels with red, green and blue where the compositor puts them take the frame
+  // directly; any other format gets a converted copy.
+  const Uint32 f = surface->format->format;
+  const bool direct = (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (direct) {
+    detail::draw_stage(m.the_cache(), *this,
+                       canvas::Target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
+  } else {
+    m.frame_pixels.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0xFF000000u);
+    detail::draw_stage(m.the_cache(), *this, canvas::Target{m.frame_pixels.data(), surface->w, surface->h, surface->w});
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, m.frame_pixels.data(), surface->w * 4, f,
+                      surface->pixels, surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (SDL_UpdateWindowSurface(m.window) != 0) {
+    log_line(std::string("Cannot show the frame: ") + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 TextureStats Engine::texture_stats() const {
@@ -536,7 +540,7 @@ std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services service
     log_line(std::string("Cannot start the video system: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (e->cfg_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m.window = SDL_CreateWindow(e->cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, e->cfg_.window_w,
@@ -547,16 +551,14 @@ std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services service
     return nullptr;
   }
   SDL_SetWindowMinimumSize(m.window, 240, 160);
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
-  if (!m.renderer) {
-    log_line(std::string("Cannot make a renderer: ") + SDL_GetError());
+  // Frames are composed by the engine itself: the window needs only its pixel surface, with
+  // no renderer made behind it.
+  SDL_Surface* surface = SDL_GetWindowSurface(m.window);
+  if (!surface) {
+    log_line(std::string("Cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0) m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  int pw = 0, ph = 0;
-  SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
+  const int pw = surface->w, ph = surface->h;
   e->set_window_size(pw, ph);
   return e;
 }
@@ -573,7 +575,7 @@ std::string key_name(SDL_Keycode k) {
 
 int Engine::run() {
   Impl& m = *impl_;
-  if (m.headless || !m.window || !m.renderer) {
+  if (m.headless || !m.window) {
     log_line("run() needs a window");
     return 1;
   }
@@ -619,9 +621,7 @@ int Engine::run() {
             }
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int pw = 0, ph = 0;
-            SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
-            resize_window(pw, ph);
+            if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) resize_window(s->w, s->h);
             break;
           }
           default: break;
@@ -686,13 +686,10 @@ int Engine::run() {
       DisplayObject::dirty_flag() = false;
       need_draw = false;
       const double t0 = now_ms();
-      draw(m.renderer, cfg_.window_w, cfg_.window_h);
-      SDL_RenderPresent(m.renderer);
-      if (!m.vsync) {
-        // No display pacing: keep to about 60 frames a second.
-        const double spent = now_ms() - t0;
-        if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
-      }
+      present_window();
+      // Keep to about 60 frames a second.
+      const double spent = now_ms() - t0;
+      if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
       if (!m.started) {
         m.started = true;
         log_line("first frame presented " + std::to_string(static_cast<long>(now_ms())) + " ms after the window was made");

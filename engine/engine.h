@@ -16,7 +16,6 @@
 #include "engine/scene.h"
 #include "engine/services.h"
 
-struct SDL_Renderer;
 
 namespace eng {
 
@@ -118,7 +117,7 @@ class Engine {
   void resize_window(int w, int h);
   // How the stage meets a picture of pixel_w x pixel_h: the layout fitted to it.
   Letterbox display_letterbox(int pixel_w, int pixel_h) const;
-  // A pixel of the window's drawing (its renderer output) in content coordinates.
+  // A pixel of the window's drawing in content coordinates.
   Point window_to_content(double px, double py) const;
   // The largest visible screen in content units (0: no limit); see compute_letterbox.
   void set_screen_limit(double max_w, double max_h);
@@ -167,8 +166,6 @@ class Engine {
 
   // Draws the current frame into a PNG file at the window's pixel size. False on failure.
   bool render_png(const std::string& path);
-  // Composes the frame and copies it into the window's renderer (pixel_w x pixel_h).
-  void draw(SDL_Renderer* r, int pixel_w, int pixel_h);
 
   // The decoded image pictures, shared by the window and offscreen drawing.
   TextureStats texture_stats() const;
@@ -181,6 +178,8 @@ class Engine {
 
  private:
   Engine(EngineConfig cfg, Services services);
+  // Composes the frame into the window and shows it; false when the window cannot take it.
+  bool present_window();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   EngineConfig cfg_;
