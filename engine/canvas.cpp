@@ -96,12 +96,13 @@ inline uint32_t sample(const Pixmap& t, int32_t sx, int32_t sy, int lx1, int ly1
   return lerp4(top, bot, fy);
 }
 
-inline int32_t to_fixed(double v) { return static_cast<int32_t>(std::floor(v * 65536.0)); }
-// 16.16 fixed point of any coordinate, held far beyond any texture.
+// 16.16 fixed point of any coordinate, held far beyond any texture (not a number: 0).
 inline int64_t to_fixed64(double v) {
   if (!(v == v)) return 0;
   return static_cast<int64_t>(std::floor(std::clamp(v, -1e9, 1e9) * 65536.0));
 }
+// The same for a coordinate already within a texture.
+inline int32_t to_fixed(double v) { return static_cast<int32_t>(std::clamp<int64_t>(to_fixed64(v), INT32_MIN, INT32_MAX)); }
 
 // One triangle's rows: for each pixel row in [y0, y1) of the clip, the span of pixel centres
 // inside the triangle, handed to `span(y, x_begin, x_end)`.
