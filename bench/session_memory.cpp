@@ -82,6 +82,13 @@ class Session {
     sg::hide_settings();
     play(500);
   }
+  // Passes until the result box shows (a game of rounds passes one round at a time).
+  void pass_to_result() {
+    for (int i = 0; i < 12 && !driver_.find("winbox_mainmenu"); ++i) {
+      tap("pass_button");
+      play(1500);
+    }
+  }
   // Into a game, passed, its result box, back to the menu.
   void practice(const std::string& scene) {
     launch_.app->scene_state.workout.clear();
@@ -91,8 +98,7 @@ class Session {
     e_.scenes().go_to(scene, o);
     play(2000);
     entered += e_.scenes().current_name() == scene;
-    tap("pass_button");
-    play(1500);
+    pass_to_result();
     tap("winbox_mainmenu");
     play(1500);
   }
@@ -104,8 +110,7 @@ class Session {
     for (int game = 1; game <= 4; ++game) {
       play(1000);
       entered += e_.scenes().current_name() != sg::MAINMENU_SCENE;
-      tap("pass_button");
-      play(1500);
+      pass_to_result();
       tap(game < 4 ? "winbox_next" : "winbox_mainmenu");
       play(1500);
     }

@@ -249,24 +249,46 @@ IRect IRect::meet(const IRect& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
+namespace {
+
+// One pixel of a 32-bit or 24-bit format (as read into the low bytes) as premultiplied
+// 0xAARRGGBB.
+struct PixelReader {
+  uint32_t rs, gs, bs, as;
+  bool has_alpha;
+  explicit PixelReader(const SDL_PixelFormat* f)
+      : rs(f->Rshift), gs(f->Gshift), bs(f->Bshift), as(f->Ashift), has_alpha(f->Amask != 0) {}
+  uint32_t operator()(uint32_t p, bool& opaque) const {
+    const uint32_t r = (p >> rs) & 0xFF, g = (p >> gs) & 0xFF, b = (p >> bs) & 0xFF;
+    const uint32_t a = has_alpha ? (p >> as) & 0xFF : 255;
+    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    opaque = false;
+    if (a == 0) return 0;
+    auto m = [&](uint32_t v) { return (v * a + 127) / 255; };
+    return (a << 24) | (m(r) << 16) | (m(g) << 8) | m(b);
+  }
+};
+
+bool readable_directly(const SDL_PixelFormat* f) {
+  return (f->BytesPerPixel == 4 || f->BytesPerPixel == 3) && !f->palette && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+         (f->Amask == 0 || f->Aloss == 0);
+}
+
+}  // namespace
+
 Pixmap from_surface(SDL_Surface* s) {
   Pixmap out;
   if (!s || s->w <= 0 || s->h <= 0) return out;
   // 32-bit and 24-bit pixels are read in place, channel by channel from the format's
   // shifts (no second full-size copy of a large picture); others are converted first.
-  const SDL_PixelFormat* f = s->format;
-  const bool direct = (f->BytesPerPixel == 4 || f->BytesPerPixel == 3) && !f->palette && f->Rloss == 0 && f->Gloss == 0 &&
-                      f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
-  SDL_Surface* src = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* src = readable_directly(s->format) ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!src) return out;
   if (SDL_MUSTLOCK(src) && SDL_LockSurface(src) != 0) {
     if (src != s) SDL_FreeSurface(src);
     return out;
   }
-  const SDL_PixelFormat* g = src->format;
-  const int bpp = g->BytesPerPixel;
-  const uint32_t rs = g->Rshift, gs = g->Gshift, bs = g->Bshift, as = g->Ashift;
-  const bool has_alpha = g->Amask != 0;
+  const PixelReader read(src->format);
+  const int bpp = src->format->BytesPerPixel;
   out.w = src->w;
   out.h = src->h;
   out.px.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
@@ -283,24 +305,27 @@ Pixmap from_surface(SDL_Surface* s) {
         p = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16))
                                             : ((uint32_t{q[0]} << 16) | (uint32_t{q[1]} << 8) | uint32_t{q[2]});
       }
-      const uint32_t r = (p >> rs) & 0xFF, gr = (p >> gs) & 0xFF, b = (p >> bs) & 0xFF;
-      const uint32_t a = has_alpha ? (p >> as) & 0xFF : 255;
-      if (a == 255) {
-        o[x] = 0xFF000000u | (r << 16) | (gr << 8) | b;
-        continue;
-      }
-      opaque = false;
-      if (a == 0) {
-        o[x] = 0;
-        continue;
-      }
-      auto m = [&](uint32_t v) { return (v * a + 127) / 255; };
-      o[x] = (a << 24) | (m(r) << 16) | (m(gr) << 8) | m(b);
+      o[x] = read(p, opaque);
     }
   }
   out.opaque = opaque;
   if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
   if (src != s) SDL_FreeSurface(src);
+  return out;
+}
+
+Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* format) {
+  Pixmap out;
+  if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || !format ||
+      format->BytesPerPixel != 4 || !readable_directly(format))
+    return out;
+  const PixelReader read(format);
+  bool opaque = true;
+  for (uint32_t& p : px) p = read(p, opaque);
+  out.w = w;
+  out.h = h;
+  out.px = std::move(px);
+  out.opaque = opaque;
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_PixelFormat;
 
 namespace eng::canvas {
 
@@ -23,6 +24,9 @@ struct Pixmap {
 // A copy of a surface (any format) as premultiplied pixels; an empty pixmap when the
 // surface cannot be read.
 Pixmap from_surface(SDL_Surface* s);
+// Pixels of a 32-bit format, w x h with no gaps between rows, turned into a pixmap in their
+// own memory; an empty pixmap when the format is not one of those.
+Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* format);
 
 struct Color8 {
   uint8_t r = 255, g = 255, b = 255, a = 255;

@@ -262,9 +262,15 @@ struct TextureCache {
       if (!surf) continue;
       const double file_ratio = suffix_ratio(s);
       out.ratio_x = out.ratio_y = file_ratio;
+      std::vector<uint32_t> store;
       if (w.px_scale < file_ratio * FIT_BELOW)
-        surf = fit_to_screen(surf, w.px_scale / file_ratio, w.sheet ? &*w.sheet : nullptr, file_ratio, out.ratio_x, out.ratio_y);
-      out.pix = canvas::from_surface(surf);
+        surf = fit_to_screen(surf, w.px_scale / file_ratio, w.sheet ? &*w.sheet : nullptr, file_ratio, out.ratio_x, out.ratio_y, store);
+      if (!store.empty() && surf->pixels == store.data()) {
+        const int sw = surf->w, sh = surf->h;
+        out.pix = canvas::adopt(std::move(store), sw, sh, surf->format);
+      } else {
+        out.pix = canvas::from_surface(surf);
+      }
       SDL_FreeSurface(surf);
       out.full = full;
       break;
@@ -275,55 +281,64 @@ struct TextureCache {
   // Decodes every wanted image, side by side on the compositor's threads, and files them.
   void decode_wanted(const Engine& e) {
     if (wanted.empty()) return;
-    std::vector<Decoded> done(wanted.size());
     const EngineConfig& cfg = e.config();
-    // Side by side in waves whose decoded pictures together stay within a share of the
-    // bound (a decode briefly holds the file's full picture as well as the one kept).
+    const size_t bound = bound_for(e, wanted.front().px_scale);
+    // Side by side in waves whose decodes together hold at most a share of the bound (a
+    // decode holds the file's full picture as well as the one kept), with room made in the
+    // cache for what a wave keeps before it starts.
     std::vector<size_t> order(wanted.size());
-    std::vector<uint64_t> guess(wanted.size());
+    std::vector<uint64_t> file(wanted.size()), kept(wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i) {
       order[i] = i;
-      guess[i] = decoded_guess(cfg, wanted[i]);
+      file[i] = decoded_guess(cfg, wanted[i]);
+      const double k = std::min(1.0, wanted[i].px_scale / (suffix_ratio(wanted[i].suffix) * FIT_BELOW));
+      kept[i] = static_cast<uint64_t>(static_cast<double>(file[i]) * k * k);
     }
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return guess[a] > guess[b]; });
-    const uint64_t wave_bytes = bound_for(e, wanted.front().px_scale) / LARGEST_SHARE;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return file[a] > file[b]; });
+    const uint64_t wave_bytes = bound / LARGEST_SHARE;
+    std::vector<Decoded> done(wanted.size());
     for (size_t at = 0; at < order.size();) {
       std::vector<size_t> wave{order[at++]};
-      uint64_t sum = guess[wave.front()];
-      while (at < order.size() && sum + guess[order[at]] <= wave_bytes) sum += guess[order[at]], wave.push_back(order[at++]);
+      uint64_t held = file[wave.front()] + kept[wave.front()], keep = kept[wave.front()];
+      while (at < order.size() && held + file[order[at]] + kept[order[at]] <= wave_bytes) {
+        held += file[order[at]] + kept[order[at]];
+        keep += kept[order[at]];
+        wave.push_back(order[at++]);
+      }
+      make_room(keep, bound);
       canvas::parallel_for(static_cast<int>(wave.size()), [&](int k) {
         const size_t i = wave[static_cast<size_t>(k)];
         done[i] = decode(cfg, wanted[i]);
       });
-    }
-    for (size_t i = 0; i < wanted.size(); ++i) {
-      const Wanted& w = wanted[i];
-      Decoded& d = done[i];
-      ImageTex t;
-      t.path = w.path;
-      t.res = w.res;
-      t.last_drawn = frame;
-      t.loaded = true;
-      if (!d.passed_over.empty() && reported.insert(d.passed_over).second)
-        log_line("Textures: " + d.passed_over + " is too large to hold; a lower resolution is drawn instead");
-      if (d.full.empty()) {
-        if (reported.insert(w.path).second) log_line("Missing image " + w.path);
-      } else if (d.pix.w <= 0 || d.pix.h <= 0) {
-        log_line("Cannot make a texture of " + d.full);
-      } else {
-        make_room(d.pix.bytes(), bound_for(e, w.px_scale));
-        t.ratio_x = d.ratio_x;
-        t.ratio_y = d.ratio_y;
-        t.w = d.pix.w;
-        t.h = d.pix.h;
-        t.bytes = d.pix.bytes();
-        t.pix = std::move(d.pix);
-        bytes += t.bytes;
-        ++stats.loads;
-      }
-      images[w.key] = std::move(t);
+      for (size_t i : wave) file_decoded(e, wanted[i], done[i]);
     }
     wanted.clear();
+  }
+
+  void file_decoded(const Engine& e, const Wanted& w, Decoded& d) {
+    ImageTex t;
+    t.path = w.path;
+    t.res = w.res;
+    t.last_drawn = frame;
+    t.loaded = true;
+    if (!d.passed_over.empty() && reported.insert(d.passed_over).second)
+      log_line("Textures: " + d.passed_over + " is too large to hold; a lower resolution is drawn instead");
+    if (d.full.empty()) {
+      if (reported.insert(w.path).second) log_line("Missing image " + w.path);
+    } else if (d.pix.w <= 0 || d.pix.h <= 0) {
+      log_line("Cannot make a texture of " + d.full);
+    } else {
+      make_room(d.pix.bytes(), bound_for(e, w.px_scale));
+      t.ratio_x = d.ratio_x;
+      t.ratio_y = d.ratio_y;
+      t.w = d.pix.w;
+      t.h = d.pix.h;
+      t.bytes = d.pix.bytes();
+      t.pix = std::move(d.pix);
+      bytes += t.bytes;
+      ++stats.loads;
+    }
+    images[w.key] = std::move(t);
   }
 
   // Art is scaled down at load when the screen shows less than this share of its pixels.
@@ -342,7 +357,12 @@ struct TextureCache {
   // of whole pixels, so that no frame takes in an edge of its neighbour. Takes the decoded
   // file and returns what to make the texture of (the file itself when it cannot be scaled).
   static SDL_Surface* fit_to_screen(SDL_Surface* s, double k, const SpriteSheet* sheet, double file_ratio,
-                                    double& ratio_x, double& ratio_y) {
+                                    double& ratio_x, double& ratio_y, std::vector<uint32_t>& store) {
+    // The scaled picture is written into `store`, whose memory the kept picture then takes.
+    auto surface_in_store = [&](int w, int h, Uint32 format) -> SDL_Surface* {
+      store.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      return SDL_CreateRGBSurfaceWithFormatFrom(store.data(), w, h, 32, w * 4, format);
+    };
     SDL_Surface* src = s;
     // Any 32-bit format is scaled as it is (no full-size copy of a large picture first).
     if (s->format->BytesPerPixel != 4 || s->format->palette) {
@@ -359,7 +379,7 @@ struct TextureCache {
       const int ncw = std::max(1, static_cast<int>(std::lround(sheet->frame_w * file_ratio * k)));
       const int nch = std::max(1, static_cast<int>(std::lround(sheet->frame_h * file_ratio * k)));
       ok = cols * cw <= src->w && rows * ch <= src->h;
-      if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, cols * ncw, rows * nch, 32, src->format->format);
+      if (ok) out = surface_in_store(cols * ncw, rows * nch, src->format->format);
       for (int row = 0; ok && out && row < rows; ++row)
         for (int col = 0; ok && col < cols; ++col) {
           SDL_Rect from{col * cw, row * ch, cw, ch}, to{col * ncw, row * nch, ncw, nch};
@@ -372,7 +392,7 @@ struct TextureCache {
     } else {
       const int nw = std::max(1, static_cast<int>(std::lround(src->w * k)));
       const int nh = std::max(1, static_cast<int>(std::lround(src->h * k)));
-      out = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, src->format->format);
+      out = surface_in_store(nw, nh, src->format->format);
       ok = out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0;
       if (ok) {
         ratio_x = file_ratio * nw / src->w;
@@ -381,6 +401,7 @@ struct TextureCache {
     }
     if (!ok || !out) {
       if (out) SDL_FreeSurface(out);
+      store.clear();
       return src;
     }
     SDL_FreeSurface(src);
