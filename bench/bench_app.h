@@ -97,9 +97,8 @@ class Spread {
 };
 
 // Times frames: `before` runs ahead of each one (a touch, a replay), then the clock moves one
-// frame and the frame is drawn offscreen. Textures and their scaled copies are made by three
-// untimed frames first (a copy is made the second time its size is drawn); the
-// counters give the frames' median and 99th percentile, the image texture memory held and
+// frame and the frame is drawn offscreen. The pictures are decoded by three untimed frames
+// first; the counters give the frames' median and 99th percentile, the image texture memory held and
 // how many images were loaded while timed.
 // `untimed`, when given, runs first in each iteration and may pause the benchmark's timing
 // for work that no frame does (it is left out of the median and percentile too).

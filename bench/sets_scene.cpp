@@ -16,6 +16,7 @@ void BM_SetsBusiestFrame(benchmark::State& state) {
   launch.app->scene_state.workout.clear();
   int frame = 0;
   engine->scenes().register_scene("sets_bench", [] { return sg::make_gamescreen_sets(); });
+  benchapp::Spread spread;
   for (auto _ : state) {
     // Every 60 frames a fresh game is passed, so the wave and the listing keep running.
     if (frame % 60 == 0) {
@@ -33,9 +34,12 @@ void BM_SetsBusiestFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     ++frame;
+    spread.start();
     engine->advance(1000.0 / 60.0);
     engine->render_png("");
+    spread.stop();
   }
+  spread.report(state);
 }
 BENCHMARK(BM_SetsBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
