@@ -46,18 +46,11 @@ void BM_NumbersBusiestRoundFrame(benchmark::State& state) {
     game->inkwell()->set_sequence("rock");
     game->inkwell()->play();
   }
-  engine->render_png("");
   int frame = 0;
-  benchapp::Spread spread;
-  for (auto _ : state) {
-    spread.start();
+  benchapp::time_frames(state, *engine, [&] {
     const double a = ++frame * 0.05;
     engine->inject_touch("moved", sg::CX + 120 * std::cos(a), sg::CY + 40 * std::sin(a));
-    engine->advance(1000.0 / 60.0);
-    engine->render_png("");
-    spread.stop();
-  }
-  spread.report(state);
+  });
   engine->inject_touch("cancelled", sg::CX, sg::CY);
   state.counters["tiles"] = static_cast<double>(game->tiles().size());
 }

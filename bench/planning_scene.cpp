@@ -23,11 +23,8 @@ void BM_PlanningBusiestFrame(benchmark::State& state) {
     state.SkipWithError("no planning game");
     return;
   }
-  engine->render_png("");
   int frame = 0;
-  benchapp::Spread spread;
-  for (auto _ : state) {
-    spread.start();
+  benchapp::time_frames(state, *engine, [&] {
     // Every 15 frames a block next to the gap slides in (as forced moves do), so a slide
     // is always under way.
     if (++frame % 15 == 0) {
@@ -40,11 +37,7 @@ void BM_PlanningBusiestFrame(benchmark::State& state) {
         }
       }
     }
-    engine->advance(1000.0 / 60.0);
-    engine->render_png("");
-    spread.stop();
-  }
-  spread.report(state);
+  });
 }
 BENCHMARK(BM_PlanningBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 

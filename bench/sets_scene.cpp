@@ -16,30 +16,27 @@ void BM_SetsBusiestFrame(benchmark::State& state) {
   launch.app->scene_state.workout.clear();
   int frame = 0;
   engine->scenes().register_scene("sets_bench", [] { return sg::make_gamescreen_sets(); });
-  benchapp::Spread spread;
-  for (auto _ : state) {
-    // Every 60 frames a fresh game is passed, so the wave and the listing keep running.
-    if (frame % 60 == 0) {
-      state.PauseTiming();
-      engine->scenes().go_to("mainmenu");
-      engine->advance(1000.0 / 60.0);
-      engine->scenes().remove_scene("sets_bench");
-      engine->advance(1000.0 / 60.0);
-      engine->scenes().go_to("sets_bench");
-      engine->advance(1000.0 / 60.0);
-      engine->advance(1000.0 / 60.0);
-      auto* g = dynamic_cast<sg::GamescreenSets*>(engine->scenes().get("sets_bench"));
-      if (g) g->reveal_sets();
-      engine->render_png("");
-      state.ResumeTiming();
-    }
-    ++frame;
-    spread.start();
+  // A fresh game, passed, so that the wave and the listing run.
+  auto fresh_game = [&] {
+    engine->scenes().go_to("mainmenu");
     engine->advance(1000.0 / 60.0);
+    engine->scenes().remove_scene("sets_bench");
+    engine->advance(1000.0 / 60.0);
+    engine->scenes().go_to("sets_bench");
+    engine->advance(1000.0 / 60.0);
+    engine->advance(1000.0 / 60.0);
+    auto* g = dynamic_cast<sg::GamescreenSets*>(engine->scenes().get("sets_bench"));
+    if (g) g->reveal_sets();
     engine->render_png("");
-    spread.stop();
-  }
-  spread.report(state);
+  };
+  fresh_game();
+  benchapp::time_frames(state, *engine, [] {}, [&] {
+    // Every 60 frames another, so the wave and the listing keep running.
+    if (++frame % 60 != 0) return;
+    state.PauseTiming();
+    fresh_game();
+    state.ResumeTiming();
+  });
 }
 BENCHMARK(BM_SetsBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 

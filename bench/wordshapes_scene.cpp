@@ -27,18 +27,11 @@ void BM_WordshapesBusiestBoardFrame(benchmark::State& state) {
   const sg::WordshapesPiece& piece = game->pieces().back();
   const eng::Point grip = piece.segments.front().group->local_to_content({0, 0});
   engine->inject_touch("began", grip.x, grip.y);
-  engine->render_png("");
   int frame = 0;
-  benchapp::Spread spread;
-  for (auto _ : state) {
-    spread.start();
+  benchapp::time_frames(state, *engine, [&] {
     const double a = ++frame * 0.05;
     engine->inject_touch("moved", sg::CX + 80 * std::cos(a), sg::CY + 60 * std::sin(a));
-    engine->advance(1000.0 / 60.0);
-    engine->render_png("");
-    spread.stop();
-  }
-  spread.report(state);
+  });
   engine->inject_touch("cancelled", sg::CX, sg::CY);
   state.counters["pieces"] = static_cast<double>(game->pieces().size());
 }
