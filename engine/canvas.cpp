@@ -3,8 +3,8 @@
 //   and bottom edges out), so shapes that share an edge neither overlap nor leave a gap;
 // - colours are blended premultiplied: out = src + dst * (1 - src alpha), which leaves an
 //   opaque target opaque and gives a fully opaque source exactly;
-// - a texture is sampled at the centre of each target pixel; linear filtering blends the
-//   four nearest texels and never reaches past the source rectangle.
+// - a texture is sampled at the centre of each target pixel, blending the four nearest
+//   texels, and never past the source rectangle.
 #include "engine/canvas.h"
 
 #include <SDL.h>
@@ -335,62 +335,52 @@ void Frame::clear_commands() {
   clip_ = {0, 0, 1 << 30, 1 << 30};
 }
 
-void Frame::clear(uint32_t argb) {
+Frame::Cmd Frame::command(Op op, Color8 col, bool may_copy) const {
   Cmd c;
-  c.op = Op::Clear;
+  c.op = op;
+  c.may_copy = may_copy;
   c.clip = clip_;
+  c.c = col;
+  return c;
+}
+
+void Frame::add_with_vertices(Cmd c, const Vertex* v, size_t n) {
+  c.first = static_cast<uint32_t>(verts_.size());
+  c.count = static_cast<uint32_t>(n - n % 3);
+  verts_.insert(verts_.end(), v, v + c.count);
+  cmds_.push_back(c);
+}
+
+void Frame::clear(uint32_t argb) {
+  Cmd c = command(Op::Clear, {});
   c.argb = argb;
   cmds_.push_back(c);
 }
 
 void Frame::fill_rect(float x0, float y0, float x1, float y1, Color8 col) {
   if (col.a == 0) return;
-  Cmd c;
-  c.op = Op::Fill;
-  c.clip = clip_;
-  c.c = col;
+  Cmd c = command(Op::Fill, col);
   c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
   cmds_.push_back(c);
 }
 
 void Frame::triangles(const Vertex* v, size_t n, Color8 col) {
   if (col.a == 0 || n < 3) return;
-  Cmd c;
-  c.op = Op::Tris;
-  c.clip = clip_;
-  c.c = col;
-  c.first = static_cast<uint32_t>(verts_.size());
-  c.count = static_cast<uint32_t>(n - n % 3);
-  verts_.insert(verts_.end(), v, v + c.count);
-  cmds_.push_back(c);
+  add_with_vertices(command(Op::Tris, col), v, n);
 }
 
-void Frame::textured(const Pixmap* tex, const Vertex* v, size_t n, Color8 col, Filter filter, bool may_copy) {
+void Frame::textured(const Pixmap* tex, const Vertex* v, size_t n, Color8 col, bool may_copy) {
   if (!tex || tex->w <= 0 || tex->h <= 0 || col.a == 0 || n < 3) return;
-  Cmd c;
-  c.op = Op::Tex;
-  c.filter = filter;
-  c.may_copy = may_copy;
-  c.clip = clip_;
-  c.c = col;
+  Cmd c = command(Op::Tex, col, may_copy);
   c.tex = tex;
-  c.first = static_cast<uint32_t>(verts_.size());
-  c.count = static_cast<uint32_t>(n - n % 3);
-  verts_.insert(verts_.end(), v, v + c.count);
-  cmds_.push_back(c);
+  add_with_vertices(c, v, n);
 }
 
-void Frame::blit(const Pixmap* tex, const IRect& src, float x0, float y0, float x1, float y1, Color8 col, Filter filter,
-                 bool may_copy) {
+void Frame::blit(const Pixmap* tex, const IRect& src, float x0, float y0, float x1, float y1, Color8 col, bool may_copy) {
   if (!tex || col.a == 0) return;
   const IRect s = src.meet({0, 0, tex->w, tex->h});
   if (s.empty()) return;
-  Cmd c;
-  c.op = Op::Blit;
-  c.filter = filter;
-  c.may_copy = may_copy;
-  c.clip = clip_;
-  c.c = col;
+  Cmd c = command(Op::Blit, col, may_copy);
   c.tex = tex;
   c.src = s;
   c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
@@ -483,11 +473,7 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
             for (int x = xb; x < xe; ++x, su += dux, sv += dvx) {
               const int32_t cu = static_cast<int32_t>(std::clamp<int64_t>(su, fx0, fx1));
               const int32_t cv = static_cast<int32_t>(std::clamp<int64_t>(sv, fy0, fy1));
-              uint32_t s;
-              if (c.filter == Filter::Nearest)
-                s = tex.px[static_cast<size_t>((cv + 0x8000) >> 16) * static_cast<size_t>(tex.w) + static_cast<size_t>((cu + 0x8000) >> 16)];
-              else
-                s = sample(tex, cu, cv, lx1, ly1);
+              const uint32_t s = sample(tex, cu, cv, lx1, ly1);
               d[x] = copy ? s : over(mod.apply(s), d[x]);
             }
           });
@@ -540,16 +526,9 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           const uint32_t* r1 = tex.px.data() + static_cast<size_t>(iy1) * static_cast<size_t>(tex.w);
           uint32_t* d = row(y) + r.x0;
           for (int i = 0; i < n; ++i) {
-            const int ix = xs[static_cast<size_t>(i)];
-            uint32_t s;
-            if (c.filter == Filter::Nearest) {
-              const int nx = xf[static_cast<size_t>(i)] >= 128 ? std::min(ix + 1, lx1) : ix;
-              s = (fy >= 128 ? r1 : r0)[nx];
-            } else {
-              const int ix1 = std::min(ix + 1, lx1);
-              const uint32_t fx = xf[static_cast<size_t>(i)];
-              s = lerp4(lerp4(r0[ix], r0[ix1], fx), lerp4(r1[ix], r1[ix1], fx), fy);
-            }
+            const int ix = xs[static_cast<size_t>(i)], ix1 = std::min(ix + 1, lx1);
+            const uint32_t fx = xf[static_cast<size_t>(i)];
+            const uint32_t s = lerp4(lerp4(r0[ix], r0[ix1], fx), lerp4(r1[ix], r1[ix1], fx), fy);
             d[i] = copy ? s : over(mod.apply(s), d[i]);
           }
         }

@@ -44,9 +44,6 @@ struct Vertex {
   float u = 0, v = 0;  // 0..1 across the texture
 };
 
-// Sampling of a texture drawn at another size or turned.
-enum class Filter : uint8_t { Linear, Nearest };
-
 // The target: 32-bit 0xAARRGGBB pixels (an opaque picture: alpha stays 255 wherever the
 // clear left it so).
 struct Target {
@@ -65,15 +62,14 @@ class Frame {
   void fill_rect(float x0, float y0, float x1, float y1, Color8 c);
   // Triangles of one colour each (straight alpha): 3 vertices per triangle.
   void triangles(const Vertex* v, size_t n, Color8 c);
-  // Triangles of a texture, modulated by c (straight alpha), sampled with `filter`; the
+  // Triangles of a texture, modulated by c (straight alpha), sampled linearly; the
   // samples never reach past the source rectangle the vertices span.
   // An opaque texture drawn unmodulated replaces what lies beneath (copied, not blended)
   // unless `may_copy` is false; the picture is the same either way.
-  void textured(const Pixmap* tex, const Vertex* v, size_t n, Color8 c, Filter filter = Filter::Linear, bool may_copy = true);
+  void textured(const Pixmap* tex, const Vertex* v, size_t n, Color8 c, bool may_copy = true);
   // The source rectangle of a texture drawn upright onto the pixel rectangle
   // (x0, y0)-(x1, y1), modulated by c; copied pixel for pixel when the sizes agree.
-  void blit(const Pixmap* tex, const IRect& src, float x0, float y0, float x1, float y1, Color8 c,
-            Filter filter = Filter::Linear, bool may_copy = true);
+  void blit(const Pixmap* tex, const IRect& src, float x0, float y0, float x1, float y1, Color8 c, bool may_copy = true);
 
   // Carries out every command on the target, on as many threads as pay.
   void run(const Target& t);
@@ -83,7 +79,6 @@ class Frame {
   enum class Op : uint8_t { Clear, Fill, Tris, Tex, Blit };
   struct Cmd {
     Op op = Op::Clear;
-    Filter filter = Filter::Linear;
     bool may_copy = true;
     Color8 c;
     IRect clip;
@@ -93,6 +88,8 @@ class Frame {
     uint32_t first = 0, count = 0;          // vertices
     uint32_t argb = 0;                      // clear
   };
+  Cmd command(Op op, Color8 c, bool may_copy = true) const;
+  void add_with_vertices(Cmd c, const Vertex* v, size_t n);
   void run_band(const Target& t, int y0, int y1) const;
   IRect clip_{0, 0, 1 << 30, 1 << 30};
   std::vector<Cmd> cmds_;

@@ -636,7 +636,7 @@ struct Painter {
       const canvas::IRect s{static_cast<int>(std::lround(src.xMin)), static_cast<int>(std::lround(src.yMin)),
                             static_cast<int>(std::lround(src.xMax)), static_cast<int>(std::lround(src.yMax))};
       f.blit(&t, s, static_cast<float>(p0.x), static_cast<float>(p0.y), static_cast<float>(p1.x), static_cast<float>(p1.y), col,
-             canvas::Filter::Linear, !force_blending);
+             !force_blending);
       return;
     }
     const float u0 = static_cast<float>(src.xMin / t.w), v0 = static_cast<float>(src.yMin / t.h);
@@ -647,7 +647,7 @@ struct Painter {
     };
     const canvas::Vertex a = at(0, 0, u0, v0), c = at(w, 0, u1, v0), d = at(w, h, u1, v1), g = at(0, h, u0, v1);
     const canvas::Vertex v[6] = {a, c, d, a, d, g};
-    f.textured(&t, v, 6, col, canvas::Filter::Linear, !force_blending);
+    f.textured(&t, v, 6, col, !force_blending);
   }
 
   void draw(DisplayObject& o, const Affine& parent, double parent_alpha) {
