@@ -356,19 +356,7 @@ void GamescreenTangram::build_frame() {
 
 void GamescreenTangram::build_piece(TangramPiece& p, const Piece& cells) {
   const double s = TANGRAM_S;
-  p.cells = cells;
-  const PieceBox box = piece_box(cells);
-  p.minr = box.minr;
-  p.maxr = box.maxr;
-  p.minc = box.minc;
-  p.maxc = box.maxc;
-  p._width = s * (p.maxc - p.minc + 1);
-  p._height = s * (p.maxr - p.minr + 1);
-  p.group = eng::new_group(pieces_layer_.get());
-  p.group->name = "tangram_piece_" + std::to_string(p.num);
-  p.shadow = eng::new_group(shadows_layer_.get());
-  p.shadow->name = "tangram_shadow_" + std::to_string(p.num);
-  p.shadow->alpha = 0.5;
+  p.start(cells, s, *pieces_layer_, *shadows_layer_, "tangram");
 
   const int index = p.num - 1;
   std::weak_ptr<int> life = life_;

@@ -127,19 +127,9 @@ struct TangramSegment {
   std::string code;
 };
 
-struct TangramPiece {
-  int num = 0;
-  Piece cells;  // board cells where the generator cut it
-  int minr = 0, maxr = 0, minc = 0, maxc = 0;
-  double _width = 0, _height = 0;
+struct TangramPiece : PieceBase {
   bool fixed = false;
-  bool isFocus = false;
-  double markx = 0, marky = 0;
-  eng::GroupPtr group;   // its position: the centre of its box's top-left cell
-  eng::GroupPtr shadow;  // 1.5 right and below the piece
   std::vector<TangramSegment> segments;
-  double x() const { return group ? group->x : 0; }
-  double y() const { return group ? group->y : 0; }
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 

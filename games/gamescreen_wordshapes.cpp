@@ -254,19 +254,7 @@ void GamescreenWordshapes::build_board() {
 
 void GamescreenWordshapes::build_piece(WordshapesPiece& p, const Piece& cells) {
   const double s = s_;
-  p.cells = cells;
-  const PieceBox box = piece_box(cells);
-  p.minr = box.minr;
-  p.maxr = box.maxr;
-  p.minc = box.minc;
-  p.maxc = box.maxc;
-  p._width = s * (p.maxc - p.minc + 1);
-  p._height = s * (p.maxr - p.minr + 1);
-  p.group = eng::new_group(pieces_layer_.get());
-  p.group->name = "wordshapes_piece_" + std::to_string(p.num);
-  p.shadow = eng::new_group(shadows_layer_.get());
-  p.shadow->name = "wordshapes_shadow_" + std::to_string(p.num);
-  p.shadow->alpha = 0.5;
+  p.start(cells, s, *pieces_layer_, *shadows_layer_, "wordshapes");
 
   const int index = p.num - 1;
   std::weak_ptr<int> life = life_;

@@ -90,19 +90,9 @@ struct WordshapesSegment {
   char ltr = 'a';
 };
 
-struct WordshapesPiece {
-  int num = 0;
-  Piece cells;
-  int minr = 0, maxr = 0, minc = 0, maxc = 0;
-  double _width = 0, _height = 0;
+struct WordshapesPiece : PieceBase {
   bool correct_position = false;
-  bool isFocus = false;
-  double markx = 0, marky = 0;
-  eng::GroupPtr group;   // its position: the centre of its box's top-left cell
-  eng::GroupPtr shadow;  // 1.5 right and below the piece
   std::vector<WordshapesSegment> segments;
-  double x() const { return group ? group->x : 0; }
-  double y() const { return group ? group->y : 0; }
   TangramBox box() const { return {x(), y(), _width, _height}; }
 };
 

@@ -9,18 +9,25 @@
 
 namespace sg {
 
-PieceBox piece_box(const Piece& cells) {
-  PieceBox b;
-  if (cells.empty()) return b;
-  b.minr = b.maxr = cells.front()[0];
-  b.minc = b.maxc = cells.front()[1];
-  for (const Cell& c : cells) {
-    b.minr = std::min(b.minr, c[0]);
-    b.maxr = std::max(b.maxr, c[0]);
-    b.minc = std::min(b.minc, c[1]);
-    b.maxc = std::max(b.maxc, c[1]);
+void PieceBase::start(const Piece& piece_cells, double s, eng::Group& pieces, eng::Group& shadows, const std::string& prefix) {
+  cells = piece_cells;
+  if (!cells.empty()) {
+    minr = maxr = cells.front()[0];
+    minc = maxc = cells.front()[1];
   }
-  return b;
+  for (const Cell& c : cells) {
+    minr = std::min(minr, c[0]);
+    maxr = std::max(maxr, c[0]);
+    minc = std::min(minc, c[1]);
+    maxc = std::max(maxc, c[1]);
+  }
+  _width = s * (maxc - minc + 1);
+  _height = s * (maxr - minr + 1);
+  group = eng::new_group(&pieces);
+  group->name = prefix + "_piece_" + std::to_string(num);
+  shadow = eng::new_group(&shadows);
+  shadow->name = prefix + "_shadow_" + std::to_string(num);
+  shadow->alpha = 0.5;
 }
 
 void PieceScene::flash(const std::vector<std::vector<std::weak_ptr<eng::Rect>>>& pieces) {

@@ -12,11 +12,25 @@
 
 namespace sg {
 
-// The rows and columns of a piece's bounding box where the generator cut it.
-struct PieceBox {
+// What a piece of either game has: the board cells where the generator cut it, the rows and
+// columns of their bounding box, its group (placed at the centre of the box's top-left cell)
+// and its shadow group (1.5 right and below the piece).
+struct PieceBase {
+  int num = 0;
+  Piece cells;
   int minr = 0, maxr = 0, minc = 0, maxc = 0;
+  double _width = 0, _height = 0;
+  bool isFocus = false;
+  double markx = 0, marky = 0;
+  eng::GroupPtr group;
+  eng::GroupPtr shadow;
+  double x() const { return group ? group->x : 0; }
+  double y() const { return group ? group->y : 0; }
+  // Takes the cells and their box at cell size s, and makes the piece's group in `pieces`
+  // and its half-transparent shadow group in `shadows`, named "<prefix>_piece_<num>" and
+  // "<prefix>_shadow_<num>".
+  void start(const Piece& cells, double s, eng::Group& pieces, eng::Group& shadows, const std::string& prefix);
 };
-PieceBox piece_box(const Piece& cells);
 
 class PieceScene : public GameScene {
  public:
