@@ -24,15 +24,7 @@ class Logic : public sgtest::GameFixture<sg::GamescreenLogic> {
   explicit Logic(int window_w = 480, int window_h = 320, bool confirm_pass = false)
       : GameFixture(sg::LOGIC_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["logic"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"logic", "shapes", "patterns", "spatial"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("logic", level, workout, {"shapes", "patterns", "spatial"}); }
   // Enters the game with no effect, waits for the first segment to slide in and, when a
   // code is given, sets it.
   void enter(int level, std::vector<std::string> code = {}, uint64_t seed = 7) {

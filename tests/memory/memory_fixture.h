@@ -25,15 +25,7 @@ class Memory : public sgtest::GameFixture<sg::GamescreenConcentration> {
   explicit Memory(int window_w = 480, int window_h = 320, bool confirm_pass = false)
       : GameFixture(sg::CONCENTRATION_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["memory"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"memory", "patterns", "spatial", "shapes"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("memory", level, workout, {"patterns", "spatial", "shapes"}); }
   // Enters the game with no effect (a fresh scene) and waits for its show "did".
   void enter(int level, uint64_t seed = 7) {
     engine->scenes().go_to("mainmenu");

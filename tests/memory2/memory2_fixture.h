@@ -32,15 +32,7 @@ class Memory2 : public sgtest::GameFixture<sg::GamescreenMemory2> {
   explicit Memory2(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
       : GameFixture(sg::MEMORY2_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["memory2"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"memory2", "patterns", "spatial", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("memory2", level, workout, {"patterns", "spatial", "memory"}); }
   // Enters the game with no effect and runs frames until its first round has started;
   // returns the clock time of that start.
   double enter(int level, uint64_t seed = 7) {

@@ -28,15 +28,7 @@ class Numbers : public sgtest::GameFixture<sg::GamescreenConmath> {
   explicit Numbers(int window_w = 480, int window_h = 320, bool confirm_pass = false)
       : GameFixture(sg::CONMATH_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["numbers"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"numbers", "patterns", "spatial", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("numbers", level, workout, {"patterns", "spatial", "memory"}); }
   // Enters the numbers game with no effect (a fresh scene) and runs its first frame;
   // returns the clock time of its create.
   double enter(int level, uint64_t seed = 7) {

@@ -27,15 +27,7 @@ class Patterns : public sgtest::GameFixture<sg::GamescreenColorshapes> {
   explicit Patterns(int window_w = 480, int window_h = 320, bool confirm_pass = false)
       : GameFixture(sg::COLORSHAPES_SCENE, window_w, window_h, sgtest::played_storage(3, true, confirm_pass)) {}
 
-  void set_level(const json& level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["patterns"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"patterns", "shapes", "spatial", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(const json& level, bool workout = false) { set_level_of("patterns", level, workout, {"shapes", "spatial", "memory"}); }
   // Enters the patterns game with no effect and waits for its show "did".
   void enter(const json& level, uint64_t seed = 7, bool workout = false) {
     set_level(level, workout);

@@ -37,17 +37,7 @@ class Shapes : public sgtest::GameFixture<sg::GamescreenTangram> {
   explicit Shapes(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
       : GameFixture(sg::TANGRAM_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) {
-      g[workout ? "wo_diff" : "pr_diff"]["shapes"] = level;
-    });
-    if (workout) {
-      app->scene_state.workout = {"shapes", "patterns", "spatial", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("shapes", level, workout, {"patterns", "spatial", "memory"}); }
   // Enters the shapes game with no effect and waits for its show "did"; returns the
   // clock time of its create.
   double enter(int level, uint64_t seed = 7) {

@@ -29,15 +29,7 @@ class Spatial : public sgtest::GameFixture<sg::GamescreenCube> {
   explicit Spatial(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
       : GameFixture(sg::CUBE_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["spatial"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"spatial", "shapes", "patterns", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("spatial", level, workout, {"shapes", "patterns", "memory"}); }
   // Enters the game with no effect (after removing any earlier one); returns the clock
   // time of its create.
   double enter(int level, uint64_t seed = 7) {

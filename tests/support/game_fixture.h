@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ class GameFixture : public HeadlessApp {
   }
 
  protected:
+  // The level of `game` in practice, or in a daily workout where it is the first game and
+  // `others` follow.
+  void set_level_of(const std::string& game, const nlohmann::json& level, bool workout, std::vector<std::string> others) {
+    sg::update_game(app->storage(), [&](nlohmann::json& g) { g[workout ? "wo_diff" : "pr_diff"][game] = level; });
+    if (workout) {
+      others.insert(others.begin(), game);
+      app->scene_state.workout = others;
+      app->scene_state.wo_game_num = 1;
+    } else {
+      app->scene_state.workout.clear();
+    }
+  }
+
   std::string scene_;
 };
 

@@ -32,15 +32,7 @@ class Words : public sgtest::GameFixture<sg::GamescreenConundra> {
   explicit Words(int window_w = 480, int window_h = 320, std::shared_ptr<MemoryStorage> st = nullptr)
       : GameFixture(sg::CONUNDRA_SCENE, window_w, window_h, st ? std::move(st) : played_storage()) {}
 
-  void set_level(int level, bool workout = false) {
-    sg::update_game(app->storage(), [&](json& g) { g[workout ? "wo_diff" : "pr_diff"]["words"] = level; });
-    if (workout) {
-      app->scene_state.workout = {"words", "patterns", "spatial", "memory"};
-      app->scene_state.wo_game_num = 1;
-    } else {
-      app->scene_state.workout.clear();
-    }
-  }
+  void set_level(int level, bool workout = false) { set_level_of("words", level, workout, {"patterns", "spatial", "memory"}); }
   // Enters the words game with no effect; returns the clock time of its create (the first
   // round is built then).
   double enter(int level, uint64_t seed = 7) {
