@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include "app/game.h"
+
 namespace sg {
 
 eng::TimerHandle GameScene::after(double ms, std::function<void()> fn) {
@@ -24,6 +26,15 @@ eng::TransitionHandle GameScene::to(const eng::ObjPtr& obj, eng::Tween tw) {
   auto h = engine().to(obj, std::move(tw));
   transitions_.push_back(h);
   return h;
+}
+
+void GameScene::add_game_buttons(eng::Group& front, const std::string& gamename, std::function<bool()> pass) {
+  add_home_button(front, nlohmann::json{{"gamename", gamename}});
+  std::weak_ptr<int> life = life_;
+  add_pass_button(front, [life, pass = std::move(pass)](eng::DisplayObject&, eng::TapEvent&) {
+    if (life.expired()) return true;
+    return pass();
+  });
 }
 
 }  // namespace sg

@@ -4,6 +4,7 @@
 // holds the scene only weakly, so nothing runs once the scene is gone.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -21,6 +22,9 @@ class GameScene : public eng::Scene {
   // A transition entered in the transition list; its completion runs only while the scene
   // lives.
   eng::TransitionHandle to(const eng::ObjPtr& obj, eng::Tween tw);
+  // The home button of `gamename` and the pass button on `front`; the pass runs only while
+  // the scene lives (its result is the button's: true once it has acted).
+  void add_game_buttons(eng::Group& front, const std::string& gamename, std::function<bool()> pass);
 
   std::vector<eng::TimerHandle> timers_;
   std::vector<eng::TransitionHandle> transitions_;

@@ -42,12 +42,7 @@ void GamescreenColorshapes::create(const nlohmann::json&) {
   num_filled_ = lv.num_filled;
   make_pebble_round(num_filled_);
 
-  add_home_button(*front_, nlohmann::json{{"gamename", PATTERNS_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return solve_pebbles();
-  });
+  add_game_buttons(*front_, PATTERNS_GAME, [this] { return solve_pebbles(); });
 }
 
 void GamescreenColorshapes::show(eng::Phase phase, const nlohmann::json&) {

@@ -64,12 +64,7 @@ void GamescreenConcentration::create(const nlohmann::json&) {
   level_ = concentration_level(current_level(CONCENTRATION_GAME));
   deal_cards();
 
-  add_home_button(*front_, nlohmann::json{{"gamename", CONCENTRATION_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return reveal_cards();
-  });
+  add_game_buttons(*front_, CONCENTRATION_GAME, [this] { return reveal_cards(); });
 }
 
 void GamescreenConcentration::show(eng::Phase phase, const nlohmann::json&) {

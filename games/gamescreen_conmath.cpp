@@ -120,12 +120,7 @@ void GamescreenConmath::create(const nlohmann::json&) {
   make_number_round(rounds_.front());
   after(CONMATH_INKWELL_MS, [this] { make_inkwell(); });
 
-  add_home_button(*front_, nlohmann::json{{"gamename", CONMATH_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass_number_round();
-  });
+  add_game_buttons(*front_, CONMATH_GAME, [this] { return pass_number_round(); });
 }
 
 void GamescreenConmath::show(eng::Phase phase, const nlohmann::json&) {

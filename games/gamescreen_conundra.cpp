@@ -265,12 +265,7 @@ void GamescreenConundra::create(const nlohmann::json&) {
   caption_->alpha = 0;
 
   make_word_round(1);
-  add_home_button(*front_, nlohmann::json{{"gamename", CONUNDRA_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass_word_round();
-  });
+  add_game_buttons(*front_, CONUNDRA_GAME, [this] { return pass_word_round(); });
 }
 
 void GamescreenConundra::show(eng::Phase phase, const nlohmann::json&) {

@@ -133,12 +133,7 @@ void GamescreenCube::create(const nlohmann::json&) {
   for (const CubeChoice& c : round_.choices) make_cube_choice(c);
   if (tiles_.empty()) eng::log_line("cube: the round has no pictures");
 
-  add_home_button(*front_, nlohmann::json{{"gamename", CUBE_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return reveal_cubes();
-  });
+  add_game_buttons(*front_, CUBE_GAME, [this] { return reveal_cubes(); });
 }
 
 void GamescreenCube::show(eng::Phase phase, const nlohmann::json&) {

@@ -228,12 +228,7 @@ void GamescreenLogic::create(const nlohmann::json&) {
   build_board();
   for (int i = 1; i <= lv_.k; ++i) make_ball(logic_colours()[static_cast<size_t>(i - 1)], i);
 
-  add_home_button(*front_, nlohmann::json{{"gamename", LOGIC_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return reveal_code();
-  });
+  add_game_buttons(*front_, LOGIC_GAME, [this] { return reveal_code(); });
   if (!app().G.sgRELEASE) {
     auto outline = eng::new_rect(front_.get(), CX, CY, DW, DH);
     outline->name = "logic_content_outline";

@@ -172,12 +172,7 @@ void GamescreenMemory2::create(const nlohmann::json&) {
   build_board();
   build_button();
 
-  add_home_button(*front_, nlohmann::json{{"gamename", MEMORY2_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass_round();
-  });
+  add_game_buttons(*front_, MEMORY2_GAME, [this] { return pass_round(); });
 }
 
 void GamescreenMemory2::show(eng::Phase phase, const nlohmann::json&) {

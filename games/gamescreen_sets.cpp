@@ -232,12 +232,7 @@ void GamescreenSets::create(const nlohmann::json&) {
   auto deal = sets_deal_for(lv, a.random(), [&a](const std::string& title, const std::string& text) {
     a.services().alerts->show(title, text, {"OK"});
   });
-  add_home_button(*front_, nlohmann::json{{"gamename", SETS_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return reveal_sets();
-  });
+  add_game_buttons(*front_, SETS_GAME, [this] { return reveal_sets(); });
   if (!deal) {
     // No deal could be made: the game cannot be played, so it ends as passed.
     has_deal_ = false;

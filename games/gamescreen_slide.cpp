@@ -131,12 +131,7 @@ void GamescreenSlide::create(const nlohmann::json&) {
   const std::vector<SlideTuple> tuples = slide_level_tuples(level_);
   tuple_ = tuples[static_cast<size_t>(a.random().pick(3) - 1)];
   build_background();
-  add_home_button(*front_, nlohmann::json{{"gamename", SLIDE_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass();
-  });
+  add_game_buttons(*front_, SLIDE_GAME, [this] { return pass(); });
 }
 
 void GamescreenSlide::show(eng::Phase phase, const nlohmann::json&) {

@@ -300,12 +300,7 @@ void GamescreenTangram::create(const nlohmann::json&) {
   lay_out_pieces(num_fixed_);
 
   add_crane();
-  add_home_button(*front_, nlohmann::json{{"gamename", TANGRAM_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass();
-  });
+  add_game_buttons(*front_, TANGRAM_GAME, [this] { return pass(); });
 }
 
 void GamescreenTangram::show(eng::Phase phase, const nlohmann::json&) {

@@ -163,12 +163,7 @@ void GamescreenWordshapes::create(const nlohmann::json&) {
   make_gameboard(lv.rows, lv.cols, wordshapes_min_size(level_, a.G.sgWORDSHAPES_GAMES, a.random()));
   make_leaves();
 
-  add_home_button(*front_, nlohmann::json{{"gamename", WORDSHAPES_GAME}});
-  std::weak_ptr<int> life = life_;
-  add_pass_button(*front_, [this, life](eng::DisplayObject&, eng::TapEvent&) {
-    if (life.expired()) return true;
-    return pass();
-  });
+  add_game_buttons(*front_, WORDSHAPES_GAME, [this] { return pass(); });
 }
 
 void GamescreenWordshapes::show(eng::Phase phase, const nlohmann::json&) {
