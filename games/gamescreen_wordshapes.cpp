@@ -378,30 +378,11 @@ void GamescreenWordshapes::drift_leaf(const std::weak_ptr<eng::Group>& leaf, dou
 bool GamescreenWordshapes::drag_piece(int index, eng::TouchEvent& ev) {
   if (index < 0 || index >= static_cast<int>(pieces_.size())) return true;
   WordshapesPiece& p = pieces_[static_cast<size_t>(index)];
-  const double s = s_;
   if (ev.phase == "began") {
     if (lock_ || finished()) return true;
-    p.markx = p.group->x;
-    p.marky = p.group->y;
-    p.isFocus = true;
     p.correct_position = false;
-    engine().set_focus(ev.target);
-    p.group->to_front();
-    for (TangramCell& c : cells_) std::erase(c.filled, p.num);
-  } else if (p.isFocus && ev.phase == "moved") {
-    const eng::Point at = hold_on_screen(p.markx + (ev.x - ev.xStart), p.marky + (ev.y - ev.yStart), p._width, p._height, s);
-    p.group->x = at.x;
-    p.group->y = at.y;
-    place_shadow(p);
-  } else if (p.isFocus && ev.phase == "ended") {
-    p.isFocus = false;
-    engine().set_focus(nullptr);
-    release_piece(p);
-  } else if (p.isFocus && ev.phase == "cancelled") {
-    p.isFocus = false;
-    engine().set_focus(nullptr);
   }
-  return true;
+  return drag_with_touch(p, ev, s_, cells_, [this](auto& q) { place_shadow(q); }, [this](auto& q) { release_piece(q); });
 }
 
 void GamescreenWordshapes::release_piece(WordshapesPiece& p) {

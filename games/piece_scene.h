@@ -47,6 +47,31 @@ class PieceScene : public GameScene {
   // A dragged piece's position (the centre of its box's top-left cell of size s, the box
   // w x h) held on the visible screen.
   eng::Point hold_on_screen(double x, double y, double w, double h, double s);
+  // One touch event on a piece of cell size s: "began" takes the focus, brings the piece to
+  // the front and takes it off every cell; a move of the touch holding it drags it on the
+  // screen with its shadow (`place_shadow(p)`); the end lets it go (`release(p)`); a cancel
+  // only lets the focus go. The caller refuses the lift first where the game does.
+  template <class P, class Cells, class Shadow, class Release>
+  bool drag_with_touch(P& p, const eng::TouchEvent& ev, double s, Cells& cells, Shadow place_shadow, Release release) {
+    if (ev.phase == "began") {
+      p.markx = p.group->x;
+      p.marky = p.group->y;
+      p.isFocus = true;
+      engine().set_focus(ev.target);
+      p.group->to_front();
+      for (auto& c : cells) std::erase(c.filled, p.num);
+    } else if (p.isFocus && ev.phase == "moved") {
+      const eng::Point at = hold_on_screen(p.markx + (ev.x - ev.xStart), p.marky + (ev.y - ev.yStart), p._width, p._height, s);
+      p.group->x = at.x;
+      p.group->y = at.y;
+      place_shadow(p);
+    } else if (p.isFocus && (ev.phase == "ended" || ev.phase == "cancelled")) {
+      p.isFocus = false;
+      engine().set_focus(nullptr);
+      if (ev.phase == "ended") release(p);
+    }
+    return true;
+  }
 
  private:
   bool finished_ = false;  // do_win is scheduled or done
