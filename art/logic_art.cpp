@@ -12,6 +12,7 @@
 
 #include "art/art.h"
 #include "art/style.h"
+#include "games/logic_slots.h"
 
 namespace {
 
@@ -101,21 +102,6 @@ constexpr double SEG_W = 44, SEG_H = 194;    // the face
 constexpr double SEG_DEPTH = 6;              // thickness seen edge-on
 const Rgb BOARD_LIGHT = rgb255(214, 170, 116), BOARD_DARK = rgb255(168, 120, 74);
 
-std::vector<double> slot_offsets(int n) {
-  switch (n) {
-    case 2: return {-40, 40};
-    case 3: return {-48, 0, 48};
-    case 4: return {-60, -20, 20, 60};
-    case 5: return {-72, -36, 0, 36, 72};
-    case 6: return {-80, -48, -16, 16, 48, 80};
-    case 7: {
-      std::vector<double> v;
-      for (int i = 0; i < 7; ++i) v.push_back(-80 + 26.6667 * i);
-      return v;
-    }
-    default: return {-84, -60, -36, -12, 12, 36, 60, 84};
-  }
-}
 double hole_radius(int n) { return n <= 5 ? 15.5 : n == 6 ? 14.8 : n == 7 ? 12 : 11.5; }
 
 // Wood grain running along the bar (vertical), with a few soft streaks.
@@ -186,7 +172,7 @@ void segment_frame(cairo_t* cr, int n, double turn) {
     board_wood(cr, 0, y0, SEG_W, SEG_H, 804);
     if (n > 0) {
       const double hr = hole_radius(n);
-      for (double oy : slot_offsets(n)) hole(cr, SEG_W / 2, cy + oy, hr);
+      for (double oy : sg::slot_offsets(n)) hole(cr, SEG_W / 2, cy + oy, hr);
     }
     cairo_restore(cr);
     // light from the right: the face darkens towards its left as it turns away

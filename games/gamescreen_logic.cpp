@@ -60,22 +60,6 @@ GuessScore score_guess(const std::vector<std::string>& code, const std::vector<s
   return s;
 }
 
-std::vector<double> slot_offsets(int n) {
-  switch (std::clamp(n, 2, 8)) {
-    case 2: return {-40, 40};
-    case 3: return {-48, 0, 48};
-    case 4: return {-60, -20, 20, 60};
-    case 5: return {-72, -36, 0, 36, 72};
-    case 6: return {-80, -48, -16, 16, 48, 80};
-    case 7: {
-      std::vector<double> v;
-      for (int i = 1; i <= 7; ++i) v.push_back(-80 + 26.6667 * (i - 1));
-      return v;
-    }
-    default: return {-84, -60, -36, -12, 12, 36, 60, 84};
-  }
-}
-
 std::vector<double> palette_offsets(int k) {
   k = std::clamp(k, 2, 10);
   auto run = [k](double from, double step) {

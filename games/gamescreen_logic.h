@@ -19,6 +19,7 @@
 #include "app/random.h"
 #include "app/game_scene.h"
 #include "engine/engine.h"
+#include "games/logic_slots.h"
 #include "games/scroll_strip.h"
 
 namespace sg {
@@ -83,8 +84,6 @@ struct GuessScore {
 // exact; each ball then takes the first unused code position of its colour.
 GuessScore score_guess(const std::vector<std::string>& code, const std::vector<std::string>& guess);
 
-// Slot y offsets within a segment, top to bottom, for code length n (2..8; others held).
-std::vector<double> slot_offsets(int n);
 // Palette x offsets from CX for k colours (2..10; others held).
 std::vector<double> palette_offsets(int k);
 // Palette place of colour index i (1-based) for the level on a screen.
