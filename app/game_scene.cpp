@@ -37,4 +37,19 @@ void GameScene::add_game_buttons(eng::Group& front, const std::string& gamename,
   });
 }
 
+void GameScene::show_round_caption(const std::shared_ptr<eng::Text>& caption, int k, int n, bool from_nothing) {
+  caption->set_text("round " + std::to_string(k) + " of " + std::to_string(n));
+  engine().animator().cancel_all_of(caption.get());
+  if (from_nothing) caption->alpha = 0;
+  eng::Tween in;
+  in.alpha = 1;
+  in.time = 500;
+  to(caption, in);
+  eng::Tween out;
+  out.alpha = 0;
+  out.time = 2000;
+  out.delay = 500 + 2000;
+  to(caption, out);
+}
+
 }  // namespace sg

@@ -25,6 +25,9 @@ class GameScene : public eng::Scene {
   // The home button of `gamename` and the pass button on `front`; the pass runs only while
   // the scene lives (its result is the button's: true once it has acted).
   void add_game_buttons(eng::Group& front, const std::string& gamename, std::function<bool()> pass);
+  // "round k of n" on `caption`: in over 500 ms, held for 2 s, out over 2 s; a caption still
+  // showing the last round fades in from where it is, or from nothing when `from_nothing`.
+  void show_round_caption(const std::shared_ptr<eng::Text>& caption, int k, int n, bool from_nothing);
 
   std::vector<eng::TimerHandle> timers_;
   std::vector<eng::TransitionHandle> transitions_;

@@ -307,18 +307,7 @@ void GamescreenConmath::build_symbols_and_brackets() {
 }
 
 void GamescreenConmath::build_caption() {
-  caption_->set_text("round " + std::to_string(round_) + " of " + std::to_string(CONMATH_ROUNDS));
-  engine().animator().cancel_all_of(caption_.get());
-  caption_->alpha = 0;
-  eng::Tween in;
-  in.alpha = 1;
-  in.time = 500;
-  to(caption_, in);
-  eng::Tween out;
-  out.alpha = 0;
-  out.time = 2000;
-  out.delay = 500 + 2000;
-  to(caption_, out);
+  show_round_caption(caption_, round_, CONMATH_ROUNDS, true);
 }
 
 void GamescreenConmath::build_answer() {

@@ -284,17 +284,7 @@ void GamescreenConundra::make_word_round(int k) {
   recent_ = remember_word(app().storage(), rounds_.back().word);
   make_rack(k);
 
-  caption_->set_text("round " + std::to_string(k) + " of " + std::to_string(CONUNDRA_ROUNDS));
-  engine().animator().cancel_all_of(caption_.get());
-  eng::Tween in;
-  in.alpha = 1;
-  in.time = 500;
-  to(caption_, in);
-  eng::Tween out;
-  out.alpha = 0;
-  out.time = 2000;
-  out.delay = 500 + 2000;
-  to(caption_, out);
+  show_round_caption(caption_, k, CONUNDRA_ROUNDS, false);
 }
 
 void GamescreenConundra::make_rack(int k) {
