@@ -276,6 +276,11 @@ bool readable_directly(const SDL_PixelFormat* f) {
 
 }  // namespace
 
+uint64_t new_serial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Pixmap from_surface(SDL_Surface* s) {
   Pixmap out;
   if (!s || s->w <= 0 || s->h <= 0) return out;
@@ -309,6 +314,7 @@ Pixmap from_surface(SDL_Surface* s) {
     }
   }
   out.opaque = opaque;
+  out.serial = new_serial();
   if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
   if (src != s) SDL_FreeSurface(src);
   return out;
@@ -326,6 +332,7 @@ Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* fo
   out.h = h;
   out.px = std::move(px);
   out.opaque = opaque;
+  out.serial = new_serial();
   return out;
 }
 

@@ -18,6 +18,10 @@ struct Pixmap {
   int w = 0, h = 0;
   std::vector<uint32_t> px;
   bool opaque = false;  // every alpha is 255
+  // Names these pixels: every pixmap made by from_surface or adopt gets a serial no other
+  // pixmap had, so a cache of its pixels elsewhere (a texture, a drawn frame) can tell it
+  // from a later picture at the same address. 0 for an empty pixmap.
+  uint64_t serial = 0;
   size_t bytes() const { return px.size() * sizeof(uint32_t); }
 };
 
@@ -27,6 +31,8 @@ Pixmap from_surface(SDL_Surface* s);
 // Pixels of a 32-bit format, w x h with no gaps between rows, turned into a pixmap in their
 // own memory; an empty pixmap when the format is not one of those.
 Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* format);
+// A serial that no pixmap has had yet (for pixels changed in place after they were made).
+uint64_t new_serial();
 
 struct Color8 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
