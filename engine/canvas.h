@@ -81,7 +81,8 @@ class Frame {
   void run(const Target& t);
   size_t size() const { return cmds_.size(); }
 
- private:
+  // The recorded commands, for other ways of carrying them out (a GPU renderer, a diff of
+  // two frames). A command's vertices are vertices()[first, first + count).
   enum class Op : uint8_t { Clear, Fill, Tris, Tex, Blit };
   struct Cmd {
     Op op = Op::Clear;
@@ -94,6 +95,10 @@ class Frame {
     uint32_t first = 0, count = 0;          // vertices
     uint32_t argb = 0;                      // clear
   };
+  const std::vector<Cmd>& commands() const { return cmds_; }
+  const std::vector<Vertex>& vertices() const { return verts_; }
+
+ private:
   Cmd command(Op op, Color8 c, bool may_copy = true) const;
   void add_with_vertices(Cmd c, const Vertex* v, size_t n);
   void run_band(const Target& t, int y0, int y1) const;

@@ -28,6 +28,7 @@ void firm_glyph_coverage(SDL_Surface* surface);
 
 namespace eng::canvas {
 struct Target;
+class Frame;
 }
 
 namespace eng {
@@ -48,7 +49,12 @@ TextureStats texture_stats(const TextureCache& c);
 size_t automatic_texture_bound(double px_scale);
 // Tests: draw every image blended, as before opaque images were copied without blending.
 void set_force_image_blending(bool on);
-// Draws the whole stage onto the target, letterboxed.
+// Records the whole stage, letterboxed onto w x h pixels, as the compositor's commands. The
+// frame and the pictures it names stay valid until finish_stage.
+canvas::Frame& record_stage(TextureCache& cache, Engine& e, int w, int h);
+// Ends a recorded frame once it has been carried out: pictures no longer drawn are let go.
+void finish_stage(TextureCache& cache, Engine& e, int w, int h);
+// Records the stage, carries it out on the target and ends the frame.
 void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target);
 
 // "graphics/a.40.png" + "@2x" -> "graphics/a.40@2x.png".

@@ -781,8 +781,8 @@ struct Painter {
 
 }  // namespace
 
-void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
-  Letterbox box = e.display_letterbox(target.w, target.h);
+canvas::Frame& record_stage(TextureCache& cache, Engine& e, int w, int h) {
+  Letterbox box = e.display_letterbox(w, h);
   const std::string suffix = choose_image_suffix(e.config().image_suffixes, box.scale);
   // Nothing is drawn past the visible screen (the window beyond a screen limit stays black).
   const double sx0 = box.offset_x + box.screen_origin_x * box.scale;
@@ -790,7 +790,7 @@ void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
   const int px0 = static_cast<int>(std::lround(sx0)), py0 = static_cast<int>(std::lround(sy0));
   canvas::IRect screen_px{px0, py0, px0 + static_cast<int>(std::lround(box.actual_w * box.scale)),
                           py0 + static_cast<int>(std::lround(box.actual_h * box.scale))};
-  screen_px = screen_px.meet({0, 0, target.w, target.h});
+  screen_px = screen_px.meet({0, 0, w, h});
   const Affine screen = Affine::translate(box.offset_x, box.offset_y) * Affine::scale(box.scale, box.scale);
   canvas::Frame& f = cache.commands;
   // The images this frame shows that are not decoded yet are decoded together, then the
@@ -804,8 +804,17 @@ void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
     if (cache.wanted.empty()) break;
     cache.decode_wanted(e);
   }
-  f.run(target);
-  cache.end_frame(e, suffix, box.scale);
+  return f;
+}
+
+void finish_stage(TextureCache& cache, Engine& e, int w, int h) {
+  Letterbox box = e.display_letterbox(w, h);
+  cache.end_frame(e, choose_image_suffix(e.config().image_suffixes, box.scale), box.scale);
+}
+
+void draw_stage(TextureCache& cache, Engine& e, const canvas::Target& target) {
+  record_stage(cache, e, target.w, target.h).run(target);
+  finish_stage(cache, e, target.w, target.h);
 }
 
 }  // namespace eng::detail
