@@ -399,19 +399,40 @@ void Frame::run(const Target& t) {
   // Bands of a few dozen rows: enough of them that threads finishing early take more.
   const int n = std::clamp(t.h / 24, 1, 64);
   if (threads() <= 1 || n == 1) {
-    run_band(t, 0, t.h);
+    run_band(t, {0, 0, t.w, t.h});
     return;
   }
-  pool().run(n, [&](int i) { run_band(t, t.h * i / n, t.h * (i + 1) / n); });
+  pool().run(n, [&](int i) { run_band(t, {0, t.h * i / n, t.w, t.h * (i + 1) / n}); });
 }
 
-void Frame::run_band(const Target& t, int by0, int by1) const {
-  const IRect band{0, by0, t.w, by1};
+void Frame::run(const Target& t, const std::vector<IRect>& regions) {
+  if (!t.pixels || t.w <= 0 || t.h <= 0) return;
+  // Each region in bands of about as many pixels as a band of a full run holds.
+  std::vector<IRect> parts;
+  const long band_px = 24L * t.w;
+  for (const IRect& g : regions) {
+    const IRect r = g.meet({0, 0, t.w, t.h});
+    if (r.empty()) continue;
+    const long rows = std::max(4L, band_px / (r.x1 - r.x0));
+    for (long y = r.y0; y < r.y1; y += rows) parts.push_back({r.x0, static_cast<int>(y), r.x1, static_cast<int>(std::min<long>(r.y1, y + rows))});
+  }
+  if (threads() <= 1 || parts.size() <= 1) {
+    for (const IRect& a : parts) run_band(t, a);
+    return;
+  }
+  pool().run(static_cast<int>(parts.size()), [&](int i) { run_band(t, parts[static_cast<size_t>(i)]); });
+}
+
+void Frame::run_band(const Target& t, const IRect& area) const {
+  // Whole rows of the band: what a textured span starts from does not depend on the area's
+  // left edge, so a pixel comes out the same whatever part of its row is drawn.
+  const IRect band{0, area.y0, t.w, area.y1};
   auto row = [&](int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch; };
   std::vector<int32_t> xs;
   std::vector<uint8_t> xf;
   for (const Cmd& c : cmds_) {
-    const IRect clip = c.clip.meet(band);
+    const IRect rows = c.clip.meet(band);
+    const IRect clip = rows.meet(area);
     if (clip.empty()) continue;
     switch (c.op) {
       case Op::Clear: {
@@ -473,10 +494,12 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           const int ly1 = std::clamp(static_cast<int>(std::lround(vmax * tex.h)) - 1, ly0, tex.h - 1);
           const int32_t fx0 = lx0 << 16, fx1 = lx1 << 16, fy0 = ly0 << 16, fy1 = ly1 << 16;
           const int64_t dux = to_fixed64(ua), dvx = to_fixed64(va);
-          triangle_rows(v[0], v[1], v[2], clip, [&](int y, int xb, int xe) {
+          triangle_rows(v[0], v[1], v[2], rows, [&](int y, int xs, int xend) {
+            const int xb = std::max(xs, clip.x0), xe = std::min(xend, clip.x1);
+            if (xb >= xe) return;
             uint32_t* d = row(y);
-            const double cx = xb + 0.5 - x0, cy = y + 0.5 - y0;
-            int64_t su = to_fixed64(U0 + ua * cx + ub * cy), sv = to_fixed64(V0 + va * cx + vb * cy);
+            const double cx = xs + 0.5 - x0, cy = y + 0.5 - y0;
+            int64_t su = to_fixed64(U0 + ua * cx + ub * cy) + (xb - xs) * dux, sv = to_fixed64(V0 + va * cx + vb * cy) + (xb - xs) * dvx;
             for (int x = xb; x < xe; ++x, su += dux, sv += dvx) {
               const int32_t cu = static_cast<int32_t>(std::clamp<int64_t>(su, fx0, fx1));
               const int32_t cv = static_cast<int32_t>(std::clamp<int64_t>(sv, fy0, fy1));

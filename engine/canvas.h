@@ -79,6 +79,9 @@ class Frame {
 
   // Carries out every command on the target, on as many threads as pay.
   void run(const Target& t);
+  // The same, touching only the pixels inside the regions (which must not overlap): every
+  // pixel there gets exactly the value a full run gives it, the others keep theirs.
+  void run(const Target& t, const std::vector<IRect>& regions);
   size_t size() const { return cmds_.size(); }
 
   // The recorded commands, for other ways of carrying them out (a GPU renderer, a diff of
@@ -101,7 +104,8 @@ class Frame {
  private:
   Cmd command(Op op, Color8 c, bool may_copy = true) const;
   void add_with_vertices(Cmd c, const Vertex* v, size_t n);
-  void run_band(const Target& t, int y0, int y1) const;
+  // Carries out every command on the pixels of `area`, a part of the target.
+  void run_band(const Target& t, const IRect& area) const;
   IRect clip_{0, 0, 1 << 30, 1 << 30};
   std::vector<Cmd> cmds_;
   std::vector<Vertex> verts_;

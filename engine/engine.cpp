@@ -10,6 +10,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine_internal.h"
+#include "engine/frame_damage.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -140,6 +141,12 @@ struct Engine::Impl {
   // or into `frame_pixels` and converted when the surface has another pixel format.
   struct SDL_Window* window = nullptr;
   std::vector<uint32_t> frame_pixels;
+  // What the window's surface shows, so that a frame draws and shows only what changed.
+  // The surface is named by its address and its pixels: SDL makes a new one on a resize.
+  canvas::Damage damage;
+  const void* shown_surface = nullptr;
+  const void* shown_pixels = nullptr;
+  std::vector<SDL_Rect> shown_rects;
 
   detail::TextureCache& the_cache() {
     if (!cache) cache = detail::new_texture_cache();
@@ -471,6 +478,7 @@ bool Engine::present_window() {
   SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : nullptr;
   if (!surface || surface->w < 1 || surface->h < 1) {
     log_line(std::string("Cannot draw into the window: ") + SDL_GetError());
+    m.damage.forget();
     return false;
   }
   if (surface->w != cfg_.window_w || surface->h != cfg_.window_h) resize_window(surface->w, surface->h);
@@ -478,19 +486,45 @@ bool Engine::present_window() {
   // directly; any other format gets a converted copy.
   const Uint32 f = surface->format->format;
   const bool direct = (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    m.damage.forget();
+    return false;
+  }
+  // A surface other than the one drawn last holds none of its pixels.
+  if (!direct || surface != m.shown_surface || surface->pixels != m.shown_pixels) m.damage.forget();
+  m.shown_surface = surface;
+  m.shown_pixels = surface->pixels;
+  canvas::Frame& frame = detail::record_stage(m.the_cache(), *this, surface->w, surface->h);
+  const std::vector<canvas::IRect> regions = m.damage.next(frame, surface->w, surface->h);
+  const bool whole = canvas::Damage::whole(regions, surface->w, surface->h);
   if (direct) {
-    detail::draw_stage(m.the_cache(), *this,
-                       canvas::Target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
+    const canvas::Target target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    if (whole) {
+      frame.run(target);
+    } else {
+      frame.run(target, regions);
+    }
   } else {
     m.frame_pixels.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0xFF000000u);
-    detail::draw_stage(m.the_cache(), *this, canvas::Target{m.frame_pixels.data(), surface->w, surface->h, surface->w});
+    frame.run(canvas::Target{m.frame_pixels.data(), surface->w, surface->h, surface->w});
     SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, m.frame_pixels.data(), surface->w * 4, f,
                       surface->pixels, surface->pitch);
   }
+  detail::finish_stage(m.the_cache(), *this, surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (SDL_UpdateWindowSurface(m.window) != 0) {
+  // Nothing changed: the window already shows this frame.
+  if (regions.empty()) return true;
+  int shown = 0;
+  if (whole) {
+    shown = SDL_UpdateWindowSurface(m.window);
+  } else {
+    m.shown_rects.clear();
+    for (const canvas::IRect& r : regions) m.shown_rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    shown = SDL_UpdateWindowSurfaceRects(m.window, m.shown_rects.data(), static_cast<int>(m.shown_rects.size()));
+  }
+  if (shown != 0) {
     log_line(std::string("Cannot show the frame: ") + SDL_GetError());
+    m.damage.forget();
     return false;
   }
   return true;
@@ -608,6 +642,7 @@ int Engine::run() {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
+            m.damage.forget();
             if (minimised) {
               minimised = false;
               send_system_event("resume");
@@ -621,9 +656,14 @@ int Engine::run() {
             }
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            m.damage.forget();
             if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) resize_window(s->w, s->h);
             break;
           }
+          case SDL_WINDOWEVENT_EXPOSED:
+            // What the window showed may be lost: the next frame is shown whole.
+            m.damage.forget();
+            break;
           default: break;
         }
         break;
