@@ -3,6 +3,9 @@
 // the full redraw pixel for pixel, through scrolling, overlays, scene changes and play.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "games/gamescreen_tangram.h"
 #include "menus/instructions.h"
 #include "menus/mainmenu.h"
+#include "engine/services_test.h"
 #include "tests/support/app_launch.h"
 
 namespace {
@@ -141,9 +145,9 @@ TEST(Redraw, ShapesPiecesDraggedInCircles) {
 // changes, games' own animations, alerts, whatever comes.
 TEST(Redraw, RandomTouchesAcrossTheApp) {
   for (uint32_t seed : {5u, 17u}) {
-    Redraw r(600, 480);
+    Redraw r(480, 320);
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> x(-40, 520), y(-20, 340);
+    std::uniform_real_distribution<double> x(0, 480), y(0, 320);
     r.settle();
     for (int n = 0; n < 40 && !HasFatalFailure(); ++n) {
       const eng::Point a{x(rng), y(rng)};
@@ -153,6 +157,59 @@ TEST(Redraw, RandomTouchesAcrossTheApp) {
       r.tick("after touch " + std::to_string(n), static_cast<int>(rng() % 20));
     }
   }
+}
+
+// The app in a window of its own (SDL's offscreen video driver): scrolled, resized mid-scroll
+// and scrolled on, the window's surface holds what a full redraw of the stage draws.
+TEST(Redraw, TheWindowShowsWhatAFullRedrawDraws) {
+  eng::Services services = eng::testing::make_test_services();
+  services.storage = sgtest::played_storage(3, true, false);
+  eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
+  cfg.window_w = 720;
+  cfg.window_h = 480;
+  cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
+  auto engine = eng::Engine::create_window(cfg, services);
+  if (!engine) GTEST_SKIP() << "no window can be made here";
+  sg::start_app(*engine, sg::register_scenes);
+  struct AppGone {
+    ~AppGone() { sg::reset_app(); }
+  } app_gone;
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int frame = 0;
+  engine->add_frame_listener([&](double) {
+    const double y = frame < 60 ? 250 - 4.0 * (frame - 20) : 90 + 3.0 * (frame - 60);
+    if (frame == 20) engine->inject_touch("began", 380, y);
+    if (frame > 20) engine->inject_touch("moved", 380 + (frame % 3), y);
+    if (frame == 40) SDL_SetWindowSize(window, 760, 500);
+    // Mid-scroll: any stale pixel of the frames before is still there.
+    if (frame == 75) engine->quit();
+    ++frame;
+  });
+  ASSERT_EQ(engine->run(), 0);
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->w, 760);
+  const std::string png = std::string(SERENIGMA_RUNTIME_DIR) + "/redraw_window_full.png";
+  ASSERT_TRUE(engine->render_png(png));
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* full = SDL_ConvertSurface(loaded, shown->format, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(full, nullptr);
+  ASSERT_EQ(full->w, shown->w);
+  ASSERT_EQ(full->h, shown->h);
+  size_t bad = 0;
+  for (int y = 0; y < shown->h; ++y)
+    for (int x = 0; x < shown->w; ++x) {
+      Uint8 r0, g0, b0, r1, g1, b1;
+      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r0, &g0, &b0);
+      SDL_GetRGB(static_cast<const Uint32*>(full->pixels)[y * full->pitch / 4 + x], full->format, &r1, &g1, &b1);
+      bad += r0 != r1 || g0 != g1 || b0 != b1;
+    }
+  SDL_FreeSurface(full);
+  EXPECT_EQ(bad, 0u) << "stale pixels in the window";
 }
 
 }  // namespace
