@@ -13,6 +13,11 @@
 #include "engine/canvas.h"
 #include "engine/engine_internal.h"
 #include "engine/frame_damage.h"
+#include "games/gamescreen_concentration.h"
+#include "games/gamescreen_conundra.h"
+#include "games/gamescreen_logic.h"
+#include "games/gamescreen_sets.h"
+#include "games/gamescreen_slide.h"
 #include "games/gamescreen_tangram.h"
 #include "menus/instructions.h"
 #include "menus/mainmenu.h"
@@ -141,20 +146,25 @@ TEST(Redraw, ShapesPiecesDraggedInCircles) {
   EXPECT_GT(r.partial, r.frames / 2);
 }
 
-// Taps and drags at random all over the app, from the menu into games and back: scene
-// changes, games' own animations, alerts, whatever comes.
+// Taps and drags at random, starting in the menu and in games mid-play: scene changes,
+// games' own animations, alerts, whatever comes.
 TEST(Redraw, RandomTouchesAcrossTheApp) {
-  for (uint32_t seed : {5u, 17u}) {
+  const char* starts[] = {sg::MAINMENU_SCENE, sg::CONCENTRATION_SCENE, sg::SLIDE_SCENE, sg::CONUNDRA_SCENE, sg::SETS_SCENE,
+                          sg::LOGIC_SCENE};
+  uint32_t seed = 5;
+  for (const char* start : starts) {
     Redraw r(480, 320);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(seed++);
     std::uniform_real_distribution<double> x(0, 480), y(0, 320);
+    r.engine->scenes().go_to(start);
     r.settle();
-    for (int n = 0; n < 40 && !HasFatalFailure(); ++n) {
+    for (int n = 0; n < 20 && !HasFatalFailure(); ++n) {
       const eng::Point a{x(rng), y(rng)};
       std::vector<eng::Point> path{a};
       if (rng() % 2) path.push_back({a.x + x(rng) / 8 - 30, a.y + y(rng) / 6 - 25});
-      r.swipe("touch " + std::to_string(n) + " of seed " + std::to_string(seed), path);
-      r.tick("after touch " + std::to_string(n), static_cast<int>(rng() % 20));
+      const std::string what = std::string(start) + ", touch " + std::to_string(n);
+      r.swipe(what, path);
+      r.tick(what + " and after", static_cast<int>(rng() % 20));
     }
   }
 }
