@@ -430,7 +430,24 @@ void Frame::run_band(const Target& t, const IRect& area) const {
   auto row = [&](int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch; };
   std::vector<int32_t> xs;
   std::vector<uint8_t> xf;
-  for (const Cmd& c : cmds_) {
+  // What lies beneath the last command that paints every pixel of the area without reading
+  // them cannot show.
+  auto covers = [&](const Cmd& c) {
+    IRect r;
+    if (c.op == Op::Clear) {
+      r = c.clip;
+    } else if ((c.op == Op::Fill && c.c.a == 255) || (c.op == Op::Blit && c.may_copy && c.tex->opaque && c.c.white_opaque())) {
+      r = pixel_rect(c.x0, c.y0, c.x1, c.y1).meet(c.clip);
+    } else {
+      return false;
+    }
+    return r.x0 <= area.x0 && r.y0 <= area.y0 && r.x1 >= area.x1 && r.y1 >= area.y1;
+  };
+  size_t first = cmds_.size();
+  while (first > 0 && !covers(cmds_[first - 1])) --first;
+  if (first > 0) --first;
+  for (size_t i = first; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
     const IRect rows = c.clip.meet(band);
     const IRect clip = rows.meet(area);
     if (clip.empty()) continue;

@@ -51,20 +51,32 @@ struct Scene {
   void record(Frame& f) const {
     f.clear_commands();
     f.clear(0xFF102030u);
+    for (const Item& it : items) add(f, it);
+  }
+  // The same picture drawn one command at a time, each a frame of its own.
+  void draw_one_by_one(const Target& t) const {
+    Frame f;
+    f.clear(0xFF102030u);
+    f.run(t);
     for (const Item& it : items) {
-      f.set_clip(it.clip);
-      const float cs = std::cos(it.turn), sn = std::sin(it.turn);
-      auto at = [&](float px, float py, float u, float v) {
-        return Vertex{it.x + px * it.w * cs - py * it.h * sn, it.y + px * it.w * sn + py * it.h * cs, u, v};
-      };
-      const Vertex quad[6] = {at(0, 0, 0, 0), at(1, 0, 1, 0), at(1, 1, 1, 1), at(0, 0, 0, 0), at(1, 1, 1, 1), at(0, 1, 0, 1)};
-      const Pixmap* t = &pics[it.tex % pics.size()];
-      switch (it.kind) {
-        case 0: f.fill_rect(it.x, it.y, it.x + it.w, it.y + it.h, it.c); break;
-        case 1: f.triangles(quad, 6, it.c); break;
-        case 2: f.textured(t, quad, 6, it.c, it.may_copy); break;
-        default: f.blit(t, {1, 1, t->w - 1, t->h}, it.x, it.y, it.x + it.w, it.y + it.h, it.c, it.may_copy); break;
-      }
+      f.clear_commands();
+      add(f, it);
+      f.run(t);
+    }
+  }
+  void add(Frame& f, const Item& it) const {
+    f.set_clip(it.clip);
+    const float cs = std::cos(it.turn), sn = std::sin(it.turn);
+    auto at = [&](float px, float py, float u, float v) {
+      return Vertex{it.x + px * it.w * cs - py * it.h * sn, it.y + px * it.w * sn + py * it.h * cs, u, v};
+    };
+    const Vertex quad[6] = {at(0, 0, 0, 0), at(1, 0, 1, 0), at(1, 1, 1, 1), at(0, 0, 0, 0), at(1, 1, 1, 1), at(0, 1, 0, 1)};
+    const Pixmap* t = &pics[it.tex % pics.size()];
+    switch (it.kind) {
+      case 0: f.fill_rect(it.x, it.y, it.x + it.w, it.y + it.h, it.c); break;
+      case 1: f.triangles(quad, 6, it.c); break;
+      case 2: f.textured(t, quad, 6, it.c, it.may_copy); break;
+      default: f.blit(t, {1, 1, t->w - 1, t->h}, it.x, it.y, it.x + it.w, it.y + it.h, it.c, it.may_copy); break;
     }
   }
 };
@@ -129,10 +141,23 @@ TEST(FrameDamage, RegionsDrawThePixelsOfAFullRun) {
   Scene s;
   for (uint32_t i = 0; i < 4; ++i) s.pics.push_back(picture(i, i % 2 == 0));
   for (int i = 0; i < 80; ++i) s.items.push_back(random_item(r, s.pics.size()));
+  // Opaque pictures and fills over the whole width, some clipped: what lies beneath is hidden.
+  for (int i = 0; i < 4; ++i) {
+    Item cover;
+    cover.kind = i % 2 ? 0 : 3;
+    cover.x = -10, cover.w = 200, cover.y = 15.0f + 25 * i, cover.h = 30;
+    cover.tex = 0;
+    if (i == 2) cover.clip = {20, 0, 150, 200};
+    s.items.insert(s.items.begin() + 15 * (i + 1), cover);
+  }
   Frame f;
   s.record(f);
   Picture full(0xFF000000u);
   f.run(full.target());
+  // Nothing a frame leaves out as hidden would have shown.
+  Picture one_by_one(0xFF000000u);
+  s.draw_one_by_one(one_by_one.target());
+  ASSERT_TRUE(full.px == one_by_one.px);
   for (int round = 0; round < 20; ++round) {
     std::vector<IRect> regions;
     // A grid of cells with ragged edges, some left out.
@@ -149,6 +174,43 @@ TEST(FrameDamage, RegionsDrawThePixelsOfAFullRun) {
         const size_t i = static_cast<size_t>(y) * W + x;
         ASSERT_EQ(part.px[i], in ? full.px[i] : 0x12345678u) << "round " << round << " at " << x << "," << y;
       }
+  }
+}
+
+// A region under a command that paints all of it over what lies beneath is drawn from that
+// command on; under anything that lets the pixels beneath show through, from the start.
+TEST(FrameDamage, RegionsUnderATranslucentCoverKeepWhatLiesBeneath) {
+  const Pixmap opaque = picture(7, true), clear = picture(8, false);
+  struct Case {
+    const char* what;
+    int kind;  // 0 fill, 1 blit
+    const Pixmap* tex;
+    Color8 c;
+    IRect clip;
+  } cases[] = {
+      {"opaque picture", 1, &opaque, {}, {0, 0, 1 << 30, 1 << 30}},
+      {"opaque picture, tinted", 1, &opaque, {200, 150, 100, 255}, {0, 0, 1 << 30, 1 << 30}},
+      {"opaque picture, translucent", 1, &opaque, {255, 255, 255, 120}, {0, 0, 1 << 30, 1 << 30}},
+      {"picture with holes", 1, &clear, {}, {0, 0, 1 << 30, 1 << 30}},
+      {"opaque picture clipped short", 1, &opaque, {}, {0, 0, 1 << 30, 15}},
+      {"opaque fill", 0, nullptr, {30, 60, 90, 255}, {0, 0, 1 << 30, 1 << 30}},
+      {"translucent fill", 0, nullptr, {30, 60, 90, 140}, {0, 0, 1 << 30, 1 << 30}},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.clear(0xFF204060u);
+    f.fill_rect(0, 0, 60, 60, {250, 10, 10, 160});
+    f.set_clip(c.clip);
+    if (c.kind == 0) {
+      f.fill_rect(2, 3, 50, 40, c.c);
+    } else {
+      f.blit(c.tex, {0, 0, c.tex->w, c.tex->h}, 2, 3, 50, 40, c.c);
+    }
+    Picture full(0xFF000000u), part(0x12345678u);
+    f.run(full.target());
+    f.run(part.target(), {{10, 10, 30, 30}});
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 30; ++x) ASSERT_EQ(part.px[static_cast<size_t>(y) * W + x], full.px[static_cast<size_t>(y) * W + x]) << c.what;
   }
 }
 
