@@ -71,7 +71,7 @@ bool same(const Side& a, size_t i, const Side& b, size_t j) {
   if ((op == Frame::Op::Tex || op == Frame::Op::Blit) && a.keys[i][6] == 0 && a.keys[i][7] == 0) return false;
   const Frame::Cmd& p = *a.cmds[i];
   const Frame::Cmd& q = *b.cmds[j];
-  return std::memcmp(a.verts + p.first, b.verts + q.first, sizeof(Vertex) * p.count) == 0;
+  return p.count == 0 || std::memcmp(a.verts + p.first, b.verts + q.first, sizeof(Vertex) * p.count) == 0;
 }
 
 // Marks the commands of `a` and `b` that a shortest edit script deletes and inserts; false
