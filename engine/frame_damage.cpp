@@ -150,23 +150,65 @@ IRect unite(const IRect& a, const IRect& b) {
 }
 bool overlap(const IRect& a, const IRect& b) { return !a.meet(b).empty(); }
 
-// Adds r to disjoint regions, merging it with those it overlaps and, past the most regions
-// allowed, with the one it adds least to.
-void add_region(std::vector<IRect>& out, IRect r) {
-  if (r.empty()) return;
-  for (;;) {
-    auto hit = std::find_if(out.begin(), out.end(), [&](const IRect& o) { return overlap(o, r); });
-    if (hit == out.end() && out.size() < Damage::MAX_REGIONS) {
-      out.push_back(r);
-      return;
+bool contains(const IRect& o, const IRect& r) { return o.x0 <= r.x0 && o.y0 <= r.y0 && o.x1 >= r.x1 && o.y1 >= r.y1; }
+
+// Regions while a frame's damage is gathered: more than the frame is drawn in, fewer than
+// make the gathering itself slow.
+constexpr size_t GATHERED = 4 * Damage::MAX_REGIONS;
+
+// Merges the two regions whose bounding box adds least, and every region that box then
+// overlaps, until at most `most` are left.
+void merge_down(std::vector<IRect>& out, size_t most) {
+  while (out.size() > most) {
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j) {
+        const long long waste = area(unite(out[i], out[j])) - area(out[i]) - area(out[j]);
+        if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+      }
+    IRect u = unite(out[bi], out[bj]);
+    out.erase(out.begin() + static_cast<long>(bj));
+    out.erase(out.begin() + static_cast<long>(bi));
+    for (auto hit = out.begin(); hit != out.end();) {
+      if (overlap(*hit, u)) {
+        u = unite(u, *hit);
+        out.erase(hit);
+        hit = out.begin();
+      } else {
+        ++hit;
+      }
     }
+    out.push_back(u);
+  }
+}
+
+// Adds what of r the disjoint regions do not cover yet, as disjoint rectangles: the parts of
+// r around a region it overlaps, or r in place of the regions it contains.
+void add_region(std::vector<IRect>& out, const IRect& r) {
+  std::vector<IRect> todo{r};
+  while (!todo.empty()) {
+    const IRect q = todo.back();
+    todo.pop_back();
+    if (q.empty()) continue;
+    auto hit = std::find_if(out.begin(), out.end(), [&](const IRect& o) { return overlap(o, q); });
     if (hit == out.end()) {
-      hit = std::min_element(out.begin(), out.end(), [&](const IRect& p, const IRect& q) {
-        return area(unite(p, r)) - area(p) < area(unite(q, r)) - area(q);
-      });
+      out.push_back(q);
+      if (out.size() > GATHERED) merge_down(out, Damage::MAX_REGIONS);
+      continue;
     }
-    r = unite(r, *hit);
-    out.erase(hit);
+    const IRect o = *hit;
+    if (contains(o, q)) continue;
+    if (contains(q, o)) {
+      out.erase(hit);
+      todo.push_back(q);
+      continue;
+    }
+    const int y0 = std::max(q.y0, o.y0), y1 = std::min(q.y1, o.y1);
+    todo.push_back({q.x0, q.y0, q.x1, o.y0});
+    todo.push_back({q.x0, o.y1, q.x1, q.y1});
+    todo.push_back({q.x0, y0, o.x0, y1});
+    todo.push_back({o.x1, y0, q.x1, y1});
   }
 }
 
@@ -207,6 +249,7 @@ std::vector<IRect> Damage::next(const Frame& f, int w, int h) {
     for (const Side* s : {&was, &now})
       for (size_t i = 0; i < s->cmds.size(); ++i)
         if (s->changed[i]) add_region(out, bounds_of(*s->cmds[i], s->verts, target));
+    merge_down(out, MAX_REGIONS);
     for (const IRect& r : out) total += area(r);
     if (static_cast<double>(total) >= WHOLE_SHARE * static_cast<double>(area(target))) out.assign(1, target);
   }
