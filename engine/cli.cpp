@@ -57,8 +57,11 @@ std::string launch_usage() {
          "  --screenshot FILE.png --at MS\n"
          "                       draw the screen MS milliseconds after launch into FILE.png\n"
          "                       without opening a window, then exit\n"
+         "  --version            print the version and exit\n"
          "  --help               show this text\n";
 }
+
+std::string version_line() { return std::string("serenigma ") + SERENIGMA_VERSION + "\n"; }
 
 bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out, std::string* message) {
   auto fail = [&](const std::string& why) {
@@ -81,6 +84,11 @@ bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out,
       out.help_requested = true;
       if (message) *message = launch_usage();
       else std::fputs(launch_usage().c_str(), stdout);
+      return false;
+    } else if (a == "--version") {
+      out.version_requested = true;
+      if (message) *message = version_line();
+      else std::fputs(version_line().c_str(), stdout);
       return false;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
