@@ -242,6 +242,7 @@ void draw_svg(Context& ctx, const std::string& rel_path, int w, int h, const Dra
   SurfacePtr surface(cairo_svg_surface_create(full.c_str(), w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot create the SVG \"" + rel_path + "\"");
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   {
     CairoPtr cr(cairo_create(surface.get()));
     fn(cr.get());
