@@ -137,7 +137,7 @@ class Installed : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dest.path.empty());
     const Outcome r = run("DESTDIR=" + quoted(dest.path.string()) + " " + quoted(SG_CMAKE) + " --install " +
-                      quoted(SG_BUILD_DIR) + " --prefix /usr");
+                      quoted(SG_BUILD_DIR) + " --prefix /usr --component serenigma");
     ASSERT_EQ(r.rc, 0) << r.out;
     root = dest.path / "usr";
   }
