@@ -214,7 +214,7 @@ void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s) {
   }
   for (size_t k = 0; k < boxes.size(); ++k)
     if (crosses_any(boxes, k, boxes[k], s)) {
-      eng::log_line("Shapes: no free place on the tray for piece " + std::to_string(k + 1));
+      eng::log_line("Tray: no free place for piece " + std::to_string(k + 1));
       return;
     }
 }

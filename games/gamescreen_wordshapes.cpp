@@ -318,6 +318,16 @@ void GamescreenWordshapes::lay_out_pieces() {
       y = DH - top - p._height + s_ / 2;
     p.group->x = x;
     p.group->y = y;
+  }
+  // Pieces that still lie on each other move apart by the shapes game's rule.
+  std::vector<TangramBox> boxes;
+  for (const WordshapesPiece& p : pieces_) boxes.push_back(p.cells.empty() ? TangramBox{} : p.box());
+  part_overlapping_boxes(boxes, s_);
+  for (size_t k = 0; k < pieces_.size(); ++k) {
+    WordshapesPiece& p = pieces_[k];
+    if (p.cells.empty()) continue;
+    p.group->x = boxes[k].x;
+    p.group->y = boxes[k].y;
     place_shadow(p);
   }
 }
