@@ -12,51 +12,29 @@
 #include "bench/bench_app.h"
 #include "engine/engine_internal.h"
 #include "engine/gpu_renderer.h"
+#include "tests/gpu/gpu_support.h"
 #include "games/gamescreen_tangram.h"
 
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
-// A hidden GL window whose renderer draws into a texture of the frame's size.
-struct GpuTarget {
-  SDL_Window* win = nullptr;
-  std::unique_ptr<eng::GpuRenderer> gpu;
-  SDL_Texture* target = nullptr;
-  std::string why;
-  GpuTarget(int w, int h) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why = SDL_GetError();
-      return;
-    }
-    win = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (win) gpu = eng::GpuRenderer::create(win, true, why);
-    else why = SDL_GetError();
-    if (gpu) target = SDL_CreateTexture(gpu->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (gpu && (!target || SDL_SetRenderTarget(gpu->sdl(), target) != 0)) gpu.reset();
-  }
-  ~GpuTarget() {
-    if (target) SDL_DestroyTexture(target);
-    gpu.reset();
-    if (win) SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-};
-
 // Times frames with `move` before each (a touch), reporting what each frame asked of the GPU.
 template <class Move>
 void gpu_frames(benchmark::State& state, benchapp::BenchApp& launch, Move move) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  GpuTarget t(w, h);
-  if (!t.gpu) {
-    state.SkipWithError(("no GL renderer: " + t.why).c_str());
+  gputest::Video video;
+  gputest::GlCanvas gl(w, h);
+  eng::GpuRenderer* gpu = gl.gpu();
+  if (!gpu) {
+    state.SkipWithError(("no GL renderer: " + gl.why_not()).c_str());
     return;
   }
   eng::detail::TextureCache* cache = eng::detail::new_texture_cache();
   auto frame = [&] {
     launch.engine->advance(FRAME_MS);
-    bool ok = t.gpu->draw(eng::detail::record_stage(*cache, *launch.engine, w, h), w, h);
-    SDL_RenderFlush(t.gpu->sdl());
+    bool ok = gpu->draw(eng::detail::record_stage(*cache, *launch.engine, w, h), w, h);
+    SDL_RenderFlush(gpu->sdl());
     eng::detail::finish_stage(*cache, *launch.engine, w, h);
     return ok;
   };
@@ -65,10 +43,10 @@ void gpu_frames(benchmark::State& state, benchapp::BenchApp& launch, Move move) 
   for (auto _ : state) {
     move();
     if (!frame()) {
-      state.SkipWithError(t.gpu->error().c_str());
+      state.SkipWithError(gpu->error().c_str());
       break;
     }
-    const eng::GpuFrameStats& s = t.gpu->last_frame();
+    const eng::GpuFrameStats& s = gpu->last_frame();
     commands += static_cast<double>(s.commands);
     calls += static_cast<double>(s.draw_calls);
     uploads += static_cast<double>(s.uploads);
@@ -80,7 +58,7 @@ void gpu_frames(benchmark::State& state, benchapp::BenchApp& launch, Move move) 
     state.counters["sdl_calls"] = calls / frames;
     state.counters["uploads"] = uploads / frames;
     state.counters["upload_MB"] = mb / frames;
-    state.counters["textures"] = static_cast<double>(t.gpu->last_frame().textures);
+    state.counters["textures"] = static_cast<double>(gpu->last_frame().textures);
   }
   eng::detail::free_texture_cache(cache);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// What the GPU tests share: SDL's video started on the driver the test runs under, a GL
-// renderer drawing into a texture it reads back, and how two pictures are compared.
+// What the GPU tests (and the GPU frame benchmarks) share: SDL's video started on the driver
+// they run under, a GL renderer drawing into a texture it reads back, and how two pictures
+// are compared.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,11 @@
 // once and carried out both by the compositor and by SDL's OpenGL renderer, agree but for a
 // few pixels along edges. Runs over whatever GL the machine has (Mesa's CPU rasterizer in
 // CI): a machine that cannot make GL fails the test, it is not skipped.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
+#include <ostream>
 
 #include "app/winbox.h"
 #include "engine/engine_internal.h"
@@ -24,6 +27,7 @@ struct Scene {
   std::function<void(sgtest::HeadlessApp&)> reach;  // from the main menu at rest
   int w = 960, h = 640;
 };
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 void overlay(sgtest::HeadlessApp& a, const std::string& scene) {
   eng::SceneOptions o;
@@ -92,43 +96,46 @@ std::vector<Scene> scenes() {
 
 }  // namespace
 
-TEST(GpuPath, RealScenesMatchTheCompositor) {
+class RealScenes : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(RealScenes, MatchTheCompositor) {
+  const Scene& s = GetParam();
   gputest::Video video;
   ASSERT_TRUE(video.ok) << SDL_GetError();
-  const auto list = scenes();
-  ASSERT_GE(list.size(), 20u);
-  for (const Scene& s : list) {
-    SCOPED_TRACE(s.name);
-    sgtest::HeadlessApp a(960, 640, sgtest::played_storage(10, true, false));
-    a.engine->advance(1500);
-    s.reach(a);
-    gputest::GlCanvas gl(s.w, s.h);
-    ASSERT_TRUE(gl.gpu()) << "no GL renderer: " << gl.why_not();
-    ASSERT_EQ(gl.gpu()->name().rfind("opengl", 0), 0u) << gl.gpu()->name();
+  sgtest::HeadlessApp a(960, 640, sgtest::played_storage(10, true, false));
+  a.engine->advance(1500);
+  s.reach(a);
+  gputest::GlCanvas gl(s.w, s.h);
+  ASSERT_TRUE(gl.gpu()) << "no GL renderer: " << gl.why_not();
+  ASSERT_EQ(gl.gpu()->name().rfind("opengl", 0), 0u) << gl.gpu()->name();
 
-    eng::detail::TextureCache* cache = eng::detail::new_texture_cache();
-    eng::canvas::Frame& f = eng::detail::record_stage(*cache, *a.engine, s.w, s.h);
-    std::vector<uint32_t> soft(static_cast<size_t>(s.w) * static_cast<size_t>(s.h), 0xFF000000u);
-    f.run({soft.data(), s.w, s.h, s.w});
-    const std::vector<uint32_t> hard = gl.draw(f);
-    const eng::GpuFrameStats first = gl.gpu()->last_frame();
-    // The same frame again: every picture is on the GPU already.
-    const std::vector<uint32_t> again = gl.draw(f);
-    const eng::GpuFrameStats second = gl.gpu()->last_frame();
-    eng::detail::finish_stage(*cache, *a.engine, s.w, s.h);
-    eng::detail::free_texture_cache(cache);
-    ASSERT_FALSE(hard.empty()) << gl.gpu()->error();
+  eng::detail::TextureCache* cache = eng::detail::new_texture_cache();
+  eng::canvas::Frame& f = eng::detail::record_stage(*cache, *a.engine, s.w, s.h);
+  std::vector<uint32_t> soft(static_cast<size_t>(s.w) * static_cast<size_t>(s.h), 0xFF000000u);
+  f.run({soft.data(), s.w, s.h, s.w});
+  const std::vector<uint32_t> hard = gl.draw(f);
+  const eng::GpuFrameStats first = gl.gpu()->last_frame();
+  // The same frame again: every picture is on the GPU already.
+  const std::vector<uint32_t> again = gl.draw(f);
+  const eng::GpuFrameStats second = gl.gpu()->last_frame();
+  eng::detail::finish_stage(*cache, *a.engine, s.w, s.h);
+  eng::detail::free_texture_cache(cache);
+  ASSERT_FALSE(hard.empty()) << gl.gpu()->error();
 
+  const gputest::Apart d = gputest::compare(soft, hard, s.w, s.h);
+  std::printf("%s: %zu commands, %zu draw calls, %zu uploads (%.1f MB) then %zu; far off: %.2f%% of pixels, %.1f%% of the worst tile\n",
+              s.name.c_str(), first.commands, first.draw_calls, first.uploads, static_cast<double>(first.upload_bytes) / (1 << 20),
+              second.uploads, d.share * 100, d.worst_tile * 100);
+  EXPECT_GT(first.commands, 5u);
+  EXPECT_LE(d.share, 0.03);
+  EXPECT_LE(d.worst_tile, 0.25);
+  EXPECT_EQ(second.uploads, 0u);
+  EXPECT_EQ(again, hard);
+  if (HasFailure()) {
     gputest::save(soft, s.w, s.h, "gpu_" + s.name + "_software.png");
     gputest::save(hard, s.w, s.h, "gpu_" + s.name + "_gpu.png");
-    const gputest::Apart d = gputest::compare(soft, hard, s.w, s.h);
-    std::printf("%-22s %4zu commands, %4zu draw calls, %3zu uploads (%5.1f MB) then %zu; far off: %.2f%% of pixels, %.1f%% of the worst tile\n",
-                s.name.c_str(), first.commands, first.draw_calls, first.uploads, static_cast<double>(first.upload_bytes) / (1 << 20),
-                second.uploads, d.share * 100, d.worst_tile * 100);
-    EXPECT_GT(first.commands, 5u);
-    EXPECT_LE(d.share, 0.03);
-    EXPECT_LE(d.worst_tile, 0.25);
-    EXPECT_EQ(second.uploads, 0u);
-    EXPECT_EQ(again, hard);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GpuPath, RealScenes, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<Scene>& i) { return i.param.name; });
