@@ -597,7 +597,7 @@ std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services service
     return SDL_CreateWindow(e->cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, e->cfg_.window_w,
                             e->cfg_.window_h, f);
   };
-  std::string why_not_gpu = choice == RendererChoice::Software ? "asked for" : "no GPU device";
+  std::string why_not_gpu = choice == RendererChoice::Software ? "as asked (--renderer software)" : "no GPU device (no render node in /dev/dri)";
   if (try_gpu) {
     m.window = open(flags | SDL_WINDOW_OPENGL);
     if (m.window) m.gpu = GpuRenderer::create(m.window, choice == RendererChoice::Gpu, why_not_gpu);
@@ -615,7 +615,8 @@ std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services service
   // Without the GPU, frames are composed by the engine itself: the window needs only its
   // pixel surface, with no renderer made behind it.
   int pw = 0, ph = 0;
-  if (!e->drawable_size(pw, ph)) {
+  if (m.gpu && !e->drawable_size(pw, ph)) e->drop_gpu(std::string("its size cannot be told: ") + SDL_GetError());
+  if (!m.gpu && !e->drawable_size(pw, ph)) {
     log_line(std::string("Cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
