@@ -301,6 +301,7 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   cfg.window_w = lo.window_w;
   cfg.window_h = lo.window_h;
   cfg.fullscreen = lo.fullscreen;
+  cfg.renderer = lo.renderer;
   double scale = static_cast<double>(lo.window_w) / cfg.content_w;
   if (static_cast<double>(lo.window_h) / cfg.content_h < scale) scale = static_cast<double>(lo.window_h) / cfg.content_h;
   eng::Services services = eng::make_desktop_services(dopts, scale);

@@ -2,13 +2,14 @@
 // Command-line options of the serenigma program.
 #include <string>
 
-namespace eng {
+#include "engine/engine.h"
 
-class Engine;
+namespace eng {
 
 struct LaunchOptions {
   int window_w = 960, window_h = 640;
   bool fullscreen = false;
+  RendererChoice renderer = RendererChoice::Auto;
   std::string data_dir, model, screenshot_path;
   double screenshot_at_ms = 0;
   bool headless = false;        // set by --screenshot: no window, a virtual clock
