@@ -172,19 +172,26 @@ bool inside_content(const TangramBox& b, double s) {
          b.bottom(s) <= DH + OVERLAP_EPS;
 }
 
-// The nearest place for box k that is inside the content area and overlaps no other box.
-// The nearest such place has each coordinate either unchanged or against an edge of another
-// box or of the content area, so those are the places tried.
-std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k, double s) {
+// The nearest place for box k that is inside the content area and overlaps no other box
+// and no area of `keep_out`. The nearest such place has each coordinate either unchanged or
+// against an edge of another box, of an area or of the content area, so those are tried.
+std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k, double s,
+                                             const std::vector<TangramBox>& keep_out) {
   const TangramBox& b = boxes[k];
   std::vector<double> xs = {b.x, s / 2, DW - b.w + s / 2}, ys = {b.y, s / 2, DH - b.h + s / 2};
-  for (size_t o = 0; o < boxes.size(); ++o) {
-    if (o == k || boxes[o].w <= 0 || boxes[o].h <= 0) continue;
-    xs.push_back(boxes[o].right(s) + s / 2);
-    xs.push_back(boxes[o].left(s) - b.w + s / 2);
-    ys.push_back(boxes[o].bottom(s) + s / 2);
-    ys.push_back(boxes[o].top(s) - b.h + s / 2);
-  }
+  auto add_edges = [&](const TangramBox& o) {
+    if (o.w <= 0 || o.h <= 0) return;
+    xs.push_back(o.right(s) + s / 2);
+    xs.push_back(o.left(s) - b.w + s / 2);
+    ys.push_back(o.bottom(s) + s / 2);
+    ys.push_back(o.top(s) - b.h + s / 2);
+  };
+  for (size_t o = 0; o < boxes.size(); ++o)
+    if (o != k) add_edges(boxes[o]);
+  for (const TangramBox& area : keep_out) add_edges(area);
+  auto in_keep_out = [&](const TangramBox& at) {
+    return std::any_of(keep_out.begin(), keep_out.end(), [&](const TangramBox& area) { return boxes_cross(at, area, s); });
+  };
   std::optional<TangramBox> best;
   double best_d = 0;
   for (double x : xs)
@@ -192,7 +199,7 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
       TangramBox at{x, y, b.w, b.h};
       const double d = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
       if (best && d >= best_d) continue;
-      if (!inside_content(at, s) || crosses_any(boxes, k, at, s)) continue;
+      if (!inside_content(at, s) || crosses_any(boxes, k, at, s) || in_keep_out(at)) continue;
       best = at;
       best_d = d;
     }
@@ -201,20 +208,22 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
 
 }  // namespace
 
-void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s) {
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s, const std::vector<TangramBox>& keep_out) {
   // A box that cannot move gets another chance once the others have moved.
   for (size_t round = 0; round < boxes.size(); ++round) {
     bool any = false;
     for (size_t k = 0; k < boxes.size(); ++k) {
       if (!crosses_any(boxes, k, boxes[k], s)) continue;
       any = true;
-      if (auto to = nearest_free_place(boxes, k, s)) boxes[k] = *to;
+      auto to = nearest_free_place(boxes, k, s, keep_out);
+      if (!to && !keep_out.empty()) to = nearest_free_place(boxes, k, s, {});
+      if (to) boxes[k] = *to;
     }
     if (!any) return;
   }
   for (size_t k = 0; k < boxes.size(); ++k)
     if (crosses_any(boxes, k, boxes[k], s)) {
-      eng::log_line("Shapes: no free place on the tray for piece " + std::to_string(k + 1));
+      eng::log_line("Tray: no free place for piece " + std::to_string(k + 1));
       return;
     }
 }

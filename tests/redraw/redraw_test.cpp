@@ -178,6 +178,7 @@ TEST(Redraw, TheWindowShowsWhatAFullRedrawDraws) {
   cfg.window_w = 720;
   cfg.window_h = 480;
   cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
+  cfg.renderer = eng::RendererChoice::Software;
   auto engine = eng::Engine::create_window(cfg, services);
   if (!engine) GTEST_SKIP() << "no window can be made here";
   sg::start_app(*engine, sg::register_scenes);
