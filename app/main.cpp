@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,47 @@ void tell_files_not_kept(App& a, const std::string& file_name) {
   if (auto& alerts = a.services().alerts) alerts->show(FILES_NOT_KEPT_TITLE, FILES_NOT_KEPT_TEXT, {"OK"});
 }
 
+std::string state_file_label(const std::string& file_name) {
+  static const std::map<std::string, std::string> labels = {
+      {GENERAL_FILE, "your settings"},
+      {NOTIFICATIONS_FILE, "your reminder settings"},
+      {GAME_FILE, "your difficulty levels"},
+      {BADGES_FILE, "your badges"},
+      {eng::NOTIFICATIONS_FILE, "the reminder schedule"},
+      {WORDS_REMEMBER_FILE, "the list of recent words"},
+  };
+  auto it = labels.find(file_name);
+  return it != labels.end() ? it->second : file_name;
+}
+
+std::string files_reset_text(const std::vector<std::string>& what) {
+  std::string list;
+  for (size_t k = 0; k < what.size(); ++k)
+    list += (k == 0 ? "" : k + 1 == what.size() ? " and " : ", ") + what[k];
+  if (!list.empty()) list[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(list[0])));
+  const bool one = what.size() == 1;
+  return list + " could not be read and " + (one ? "was" : "were") + " reset. A copy of " +
+         (one ? "the damaged file" : "each damaged file") + " was kept in the app's data folder.";
+}
+
+namespace {
+
+void show_files_reset(App& a) {
+  if (a.told_files_reset || a.files_reset.empty()) return;
+  a.told_files_reset = true;
+  eng::log_line("state files: telling the player what was reset");
+  if (auto& alerts = a.services().alerts) alerts->show(FILES_RESET_TITLE, files_reset_text(a.files_reset), {"OK"});
+}
+
+}  // namespace
+
+void tell_file_reset(App& a, const std::string& file_name) {
+  const std::string label = state_file_label(file_name);
+  if (a.told_files_reset) return;
+  if (std::find(a.files_reset.begin(), a.files_reset.end(), label) == a.files_reset.end()) a.files_reset.push_back(label);
+  if (!a.starting) show_files_reset(a);
+}
+
 void on_system_event(App& a, const std::string& type) {
   if (type == "start") {
     a.G.sgTANGRAM_GAMES = 0;
@@ -180,10 +224,17 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   // 7. The general, reminder and difficulty files. What interrupted saves left behind goes
   //    first, and the player hears once when a file cannot be read or saved.
   eng::Storage& storage = a.storage();
-  storage.remove_temporaries({GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE});
+  storage.remove_temporaries(
+      {GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE, WORDS_REMEMBER_FILE});
+  a.starting = true;
   {
     App* ap = &a;
-    set_state_file_trouble([ap](const std::string& file) { tell_files_not_kept(*ap, file); });
+    eng::set_state_notice_hook([ap](eng::StateNotice kind, const std::string& file) {
+      if (kind == eng::StateNotice::Reset)
+        tell_file_reset(*ap, file);
+      else
+        tell_files_not_kept(*ap, file);
+    });
   }
   ensure_general(storage, G.app_version);
   nlohmann::json notif = ensure_notifications(storage);
@@ -264,6 +315,9 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   eng::SceneOptions opts;
   opts.effect = eng::Effect::None;
   engine.scenes().go_to("mainmenu", opts);
+  // What start-up found damaged and replaced, told once over the menu.
+  a.starting = false;
+  show_files_reset(a);
   return a;
 }
 

@@ -145,7 +145,8 @@ TEST(DiskFaults, LeftoverTemporariesAreGoneAfterALaunch) {
   const std::vector<std::string> leftovers = {
       std::string(sg::GENERAL_FILE) + gone,       std::string(sg::NOTIFICATIONS_FILE) + gone,
       std::string(sg::GAME_FILE) + gone,          std::string(sg::BADGES_FILE) + gone,
-      std::string(eng::NOTIFICATIONS_FILE) + gone, std::string(sg::BADGES_FILE) + ".bad-1798275600" + gone};
+      std::string(eng::NOTIFICATIONS_FILE) + gone, std::string(sg::BADGES_FILE) + ".bad-1798275600" + gone,
+      std::string(sg::WORDS_REMEMBER_FILE) + gone};
   for (const auto& l : leftovers) std::ofstream(d.dir / l) << "{\"half\": ";
   d.start();
   for (const auto& l : leftovers) EXPECT_FALSE(fs::exists(d.dir / l)) << l;
