@@ -82,7 +82,7 @@ class App {
   bool has_notifications = false;
   // The player has been told in this session that settings and badges cannot be kept.
   bool told_files_not_kept = false;
-  // What damaged state files were replaced (as the player calls them), and whether the
+  // What damaged state files were replaced (their names), and whether the
   // player has been told in this session. During start-up they are gathered, to be told
   // in one notice at its end.
   std::vector<std::string> files_reset;

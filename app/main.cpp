@@ -108,26 +108,36 @@ void tell_files_not_kept(App& a, const std::string& file_name) {
   if (auto& alerts = a.services().alerts) alerts->show(FILES_NOT_KEPT_TITLE, FILES_NOT_KEPT_TEXT, {"OK"});
 }
 
-std::string state_file_label(const std::string& file_name) {
-  static const std::map<std::string, std::string> labels = {
-      {GENERAL_FILE, "your settings"},
-      {NOTIFICATIONS_FILE, "your reminder settings"},
-      {GAME_FILE, "your difficulty levels"},
-      {BADGES_FILE, "your badges"},
-      {eng::NOTIFICATIONS_FILE, "the reminder schedule"},
-      {WORDS_REMEMBER_FILE, "the list of recent words"},
+namespace {
+
+// How the player calls a state file; the file name for one it does not know.
+struct FileLabel {
+  std::string text;
+  bool plural;
+};
+FileLabel label_of(const std::string& file_name) {
+  static const std::map<std::string, FileLabel> labels = {
+      {GENERAL_FILE, {"your settings", true}},
+      {NOTIFICATIONS_FILE, {"your reminder settings", true}},
+      {GAME_FILE, {"your difficulty levels", true}},
+      {BADGES_FILE, {"your badges", true}},
+      {eng::NOTIFICATIONS_FILE, {"the reminder schedule", false}},
+      {WORDS_REMEMBER_FILE, {"the list of recent words", false}},
   };
   auto it = labels.find(file_name);
-  return it != labels.end() ? it->second : file_name;
+  return it != labels.end() ? it->second : FileLabel{file_name, false};
 }
 
-std::string files_reset_text(const std::vector<std::string>& what) {
+}  // namespace
+
+std::string files_reset_text(const std::vector<std::string>& file_names) {
   std::string list;
-  for (size_t k = 0; k < what.size(); ++k)
-    list += (k == 0 ? "" : k + 1 == what.size() ? " and " : ", ") + what[k];
+  for (size_t k = 0; k < file_names.size(); ++k)
+    list += (k == 0 ? "" : k + 1 == file_names.size() ? " and " : ", ") + label_of(file_names[k]).text;
   if (!list.empty()) list[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(list[0])));
-  const bool one = what.size() == 1;
-  return list + " could not be read and " + (one ? "was" : "were") + " reset. A copy of " +
+  const bool one = file_names.size() == 1;
+  const bool plural = !one || (!file_names.empty() && label_of(file_names[0]).plural);
+  return list + " could not be read and " + (plural ? "were" : "was") + " reset. A copy of " +
          (one ? "the damaged file" : "each damaged file") + " was kept in the app's data folder.";
 }
 
@@ -143,9 +153,9 @@ void show_files_reset(App& a) {
 }  // namespace
 
 void tell_file_reset(App& a, const std::string& file_name) {
-  const std::string label = state_file_label(file_name);
   if (a.told_files_reset) return;
-  if (std::find(a.files_reset.begin(), a.files_reset.end(), label) == a.files_reset.end()) a.files_reset.push_back(label);
+  if (std::find(a.files_reset.begin(), a.files_reset.end(), file_name) == a.files_reset.end())
+    a.files_reset.push_back(file_name);
   if (!a.starting) show_files_reset(a);
 }
 

@@ -33,11 +33,9 @@ void tell_files_not_kept(App& a, const std::string& file_name);
 // The notice that damaged files were replaced by their defaults, once per session: the
 // first file's news, or at the end of start-up all that it found.
 inline constexpr const char* FILES_RESET_TITLE = "Serenigma";
-// "Your badges could not be read and were reset. A copy of the damaged file was kept in
-// the app's data folder."
-std::string files_reset_text(const std::vector<std::string>& what);
-// How the player calls a state file ("your badges"); the file name for one it does not know.
-std::string state_file_label(const std::string& file_name);
+// For the files named: "Your badges could not be read and were reset. A copy of the damaged
+// file was kept in the app's data folder."
+std::string files_reset_text(const std::vector<std::string>& file_names);
 void tell_file_reset(App& a, const std::string& file_name);
 
 // The look of the alerts the engine draws: the app's paper, fonts and dialog buttons.

@@ -84,7 +84,8 @@ int open_log_for_append(const std::string& path, std::string* why) {
   // Without waiting: a pipe with nobody reading it would hold the open up for ever.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
-    if (why) *why = std::strerror(errno);
+    // ENXIO: a pipe that nobody reads.
+    if (why) *why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
     return -1;
   }
   struct stat st;

@@ -167,7 +167,7 @@ TEST_P(HostileFile, StartsKeepsTheFileAndTellsThePlayer) {
     EXPECT_EQ(snapshot(aside[0]), before) << "whole";
     // Replaced by something sound, which reads back.
     EXPECT_EQ(d.disk->load_checked(c.file).state, eng::FileState::Read);
-    EXPECT_EQ(d.shown(sg::files_reset_text({sg::state_file_label(c.file)})), 1) << "player told";
+    EXPECT_EQ(d.shown(sg::files_reset_text({c.file})), 1) << "player told";
   } else {
     EXPECT_EQ(snapshot(path), before) << "left as it was";
     EXPECT_TRUE(d.aside_of(c.file).empty());
@@ -183,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileFile, ::testing::ValuesIn(cases()), [](co
   for (char ch : std::string(info.param.what)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return n;
 });
+
+TEST(HostileFiles, TheNoticeNamesWhatWasReset) {
+  const struct {
+    std::vector<std::string> files;
+    const char* text;
+  } cases[] = {
+      {{sg::GENERAL_FILE},
+       "Your settings could not be read and were reset. A copy of the damaged file was kept in the app's data folder."},
+      {{eng::NOTIFICATIONS_FILE},
+       "The reminder schedule could not be read and was reset. A copy of the damaged file was kept in the app's data "
+       "folder."},
+      {{sg::BADGES_FILE, sg::WORDS_REMEMBER_FILE, eng::NOTIFICATIONS_FILE},
+       "Your badges, the list of recent words and the reminder schedule could not be read and were reset. A copy of "
+       "each damaged file was kept in the app's data folder."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sg::files_reset_text(c.files), c.text);
+}
 
 TEST(HostileFiles, ResetsFoundAtStartUpAreToldInOneNotice) {
   HostileApp d;
