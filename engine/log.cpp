@@ -45,6 +45,8 @@ LogState& state() {
 
 constexpr size_t MAX_CAPTURED_LINES = 10000;
 
+}  // namespace
+
 bool write_whole(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -57,8 +59,6 @@ bool write_whole(int fd, const std::string& bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string escape_controls(const std::string& text) {
   std::string out;

@@ -507,7 +507,7 @@ class LocalAnalytics : public Analytics {
     int fd = open_log_for_append(path, &why);
     bool ok = fd >= 0;
     if (ok) {
-      ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ok = write_whole(fd, text);
       if (!ok) why = std::strerror(errno);
       ::close(fd);
     }

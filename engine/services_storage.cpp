@@ -135,19 +135,6 @@ std::string damage_of(const LoadedFile& f, const StateShape& shape) {
   return "";
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // "<digits>" at s[from..] up to the end or to `stop`; the number, or -1.
 long long digits_at(const std::string& s, size_t from, size_t stop) {
   if (from >= stop || stop - from > 12) return -1;
@@ -322,7 +309,7 @@ class FileStorage : public Storage {
       ::close(fd);
       return fail(errno_text(injected), temp);
     }
-    if (!write_all(fd, bytes)) {
+    if (!write_whole(fd, bytes)) {
       int e = errno;
       ::close(fd);
       return fail(errno_text(e), temp);

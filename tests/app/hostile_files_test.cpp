@@ -15,7 +15,7 @@
 #include "app/state_files.h"
 #include "engine/services_desktop.h"
 #include "games/gamescreen_conundra.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/disk_app.h"
 
 namespace fs = std::filesystem;
 
@@ -36,46 +36,19 @@ std::string read_file(const fs::path& p) {
 // `levels` arrays, one in the other, around nothing.
 std::string nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
 
-class HostileApp : public sgtest::HeadlessApp {
+class HostileApp : public sgtest::DiskApp {
  public:
-  fs::path dir = fs::temp_directory_path() / ("sg_hostile_" + std::to_string(::getpid()));
-  eng::StorageFaults faults;
-  std::shared_ptr<eng::Storage> disk;
-
-  HostileApp() {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // Launched before: every game played, so no help page opens by itself.
-    std::ofstream(dir / sg::GENERAL_FILE) << sgtest::played_storage(6, true, true)->files[sg::GENERAL_FILE];
-  }
-  ~HostileApp() {
-    shut_down();
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
+  HostileApp() : sgtest::DiskApp("sg_hostile_") {}
   void start() {
-    disk = eng::make_file_storage(dir.string(), faults);
-    sgtest::LaunchSteps steps;
-    steps.prepare = [this](eng::Services& s) {
-      s.storage = disk;
-      // The reminder schedule kept in the data folder, as on the desktop.
+    // The reminder schedule kept in the data folder, as on the desktop.
+    sgtest::DiskApp::start([this](eng::Services& s) {
       s.notifications = eng::make_desktop_notifications(
           disk, "Serenigma", [] { return NOW_S; }, [](const std::string&, const std::string&) { return true; });
-    };
-    steps.first_ms = 100;
-    launch(960, 640, nullptr, steps);
-  }
-  FakeAlerts& alerts() { return *std::static_pointer_cast<FakeAlerts>(services.alerts); }
-  int shown(const std::string& text) {
-    int n = 0;
-    for (const auto& a : alerts().shown) n += a.text == text;
-    return n;
+    });
   }
   std::vector<fs::path> aside_of(const std::string& name) {
     std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind(name + ".bad-", 0) == 0) out.push_back(e.path());
+    for (const auto& n : names_like(name + ".bad-")) out.push_back(dir / n);
     return out;
   }
 };
