@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <map>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "app/audio.h"
 #include "app/catalog.h"
