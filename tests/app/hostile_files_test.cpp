@@ -64,6 +64,8 @@ struct Hostile {
   int read_error = 0;  // the disk refuses to read the file with this errno
 };
 
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.what; }
+
 void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 auto text(std::string bytes) {
   return [bytes](const fs::path& p) { write(p, bytes); };
