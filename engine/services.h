@@ -38,7 +38,7 @@ void decode_stored_text(const std::string& bytes, LoadedFile& out);
 class Storage {
  public:
   virtual ~Storage() = default;
-  // The decoded file, or nothing when it is absent or unreadable (unreadable is logged).
+  // The decoded file, or nothing when it is absent, unreadable or damaged (both logged).
   virtual std::optional<nlohmann::json> load(const std::string& file_name) = 0;
   // The file with what was found; a file that cannot be read is told apart from one that
   // was read and does not parse (both are logged).
