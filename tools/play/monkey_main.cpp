@@ -29,10 +29,11 @@ Usage: serenigma-monkey [options]
 Each event is a tap or a drag at a random place, or, more often, a tap on something that
 takes taps (a button, a tile, a card) or a drag of something that takes touches (a piece,
 a slider), followed by a random wait. Now and then the app is sent to the background and
-back, or its window changes size. The run fails when a game ends twice (a second result
-box asked for on one game), when a scene stays current for too long or a scene change never
-finishes, when the log reports an AssertionError, or, with --require-all, when some scene
-(the menu, both overlays, the replay scene, each of the eleven games) was never reached or
+back, or its window changes size (the scenes keep their layout, scaled to fit, as in a
+real window). The run fails when a game ends twice (a second result box asked for on one
+game), when a scene stays current for too long or a scene change never finishes, when the
+log reports an AssertionError, or, with --require-all, when some scene (the menu, both
+overlays, the replay scene, each of the eleven games) was never reached or
 the menu was not reached again after a game.
 
 Options:
@@ -125,7 +126,7 @@ class Monkey {
     } else {
       static const int sizes[][2] = {{480, 320}, {960, 640}, {1386, 640}, {800, 800}, {1920, 1080}};
       const auto& z = sizes[d_.between(0, 4)];
-      s_.engine().set_window_size(z[0], z[1]);
+      s_.engine().resize_window(z[0], z[1]);
       ++resizes;
     }
     const double w = d_.real(0, 1);
