@@ -45,6 +45,7 @@ const std::set<std::string> EXCLUDED = {
     "idiot", "idiots", "idiotic", "stupid", "lunatic", "lunatics", "cripple", "crippled", "naked", "nude",
     "obscene", "obscenity", "prostitute", "prostitutes", "prostitution", "sexes", "sexist", "sexism",
     "sexual", "sexuality", "sexually", "racist", "racists", "pervert", "perverts", "incest",
+    "foreplay", "knockers", "lynch", "lynched", "lynching", "rectum", "teat", "teats",
 };
 const char* const EXCLUDED_ROOTS[] = {"fuck", "shit", "cunt", "nigg", "whor", "bitch", "bastard", "slut",
                                       "faggot", "wank", "piss", "porn", "rapist", "masturbat", "sodom"};
