@@ -408,10 +408,10 @@ bool Engine::tap_by_key(DisplayObject& control) {
   const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
   const auto hits = hit_test(x, y);
   if (hits.empty()) return false;
-  bool reachable = false;
-  for (const DisplayObject* o = hits.front(); o; o = o->parent())
-    if (o == &control) reachable = true;
-  if (!reachable) return false;
+  // The front-most object that takes input there must be the control or inside it.
+  const DisplayObject* o = hits.front();
+  while (o && o != &control) o = o->parent();
+  if (!o) return false;
   inject_touch("began", x, y);
   inject_touch("ended", x, y);
   return true;

@@ -609,7 +609,6 @@ void accept_time() {
 }
 
 void close_time_picker() {
-  if (g_panel.timewheel.lock() && !g_panel.picker.lock()) eng::log_line("time picker: closing a picker without wheels");
   for (auto w : {std::weak_ptr<eng::DisplayObject>(g_panel.bg), std::weak_ptr<eng::DisplayObject>(g_panel.btn),
                  std::weak_ptr<eng::DisplayObject>(g_panel.bgbg), std::weak_ptr<eng::DisplayObject>(g_panel.picker),
                  std::weak_ptr<eng::DisplayObject>(g_panel.timewheel)})
