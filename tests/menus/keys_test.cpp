@@ -190,6 +190,24 @@ TEST(Keys, KeysFollowTheLocksOfTaps) {
     EXPECT_EQ(panel_alpha(), 1);
   }
   {
+    SCOPED_TRACE("return once the result box lies over the home dialog's place");
+    auto l = launch_menu();
+    enter_words(*l);
+    auto* g = words_game(*l);
+    for (int round = 1; round <= 3; ++round) {
+      while (g->is_locked()) l->driver->advance(100);
+      g->pass_word_round();
+    }
+    tap_centre(*l, *sg::child_named(*g->front(), "home_button"));  // between the last word and the box
+    l->driver->advance(4000);
+    ASSERT_TRUE(sg::child_named(*g->front(), "winbox_front"));
+    l->engine->send_key("return");
+    l->driver->advance(1500);
+    EXPECT_EQ(l->current(), WORDS_SCENE) << "neither the dialog's \"yes\" nor a button of the box was taken";
+    EXPECT_EQ(g->num_passes(), 3);
+    EXPECT_EQ(g->num_do_win(), 1);
+  }
+  {
     SCOPED_TRACE("the help page a game opens on its first play, over its pass dialog's place");
     auto l = std::make_unique<Launch>(960, 640, sgtest::played_storage(5, true, true));
     l->at(4000);
