@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "app/audio.h"
 #include "app/catalog.h"
@@ -355,7 +356,9 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   const std::vector<std::string> needed = {"graphics", "sound", "music", "data"};
   dopts.program_dir = eng::find_asset_dir(looked_in, needed);
   if (dopts.program_dir.empty()) {
-    eng::log_line(eng::missing_assets_message(looked_in, needed));
+    // One log line a folder: a log line never holds a line break of its own.
+    std::istringstream lines(eng::missing_assets_message(looked_in, needed));
+    for (std::string line; std::getline(lines, line);) eng::log_line(line);
     return 1;
   }
 
