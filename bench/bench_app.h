@@ -75,6 +75,11 @@ inline Resident resident() {
 inline void at_both_sizes(benchmark::internal::Benchmark* b) {
   b->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 }
+// The same and a 3840 x 2160 window.
+inline void up_to_4k(benchmark::internal::Benchmark* b) {
+  at_both_sizes(b);
+  b->Args({3840, 2160});
+}
 
 // Wall-clock times of single iterations, for their median and 99th percentile beside the
 // mean that the benchmark library reports.

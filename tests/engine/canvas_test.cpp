@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/canvas_spans.h"
 
 using namespace eng::canvas;
 
@@ -39,6 +40,23 @@ struct ThreadsBack {
   int before = threads();
   ~ThreadsBack() { set_threads(before); }
 };
+
+struct WidthBack {
+  int before = spans::width();
+  ~WidthBack() { spans::use_width(before); }
+};
+
+// A picture of random premultiplied texels (alpha 0, 255 and between).
+Pixmap random_pixmap(std::mt19937& rng, int w, int h) {
+  Pixmap p = solid(w, h, 0);
+  for (uint32_t& px : p.px) {
+    const uint32_t k = rng() % 4;
+    const uint32_t a = k == 0 ? 0 : k == 1 ? 255 : static_cast<uint32_t>(rng() % 256);
+    px = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
+  }
+  p.opaque = false;
+  return p;
+}
 
 }  // namespace
 
@@ -178,3 +196,71 @@ TEST(Canvas, WildCoordinatesAreHeldSafe) {
   // The wide triangle covers the rows below y = 5 across the whole width.
   EXPECT_EQ(pic.at(20, 20) & 0x00FFFFFFu, 0x00FF00u);
 }
+
+// Every width of the inner loops (plain, SSE2, AVX2, as this processor has them) draws exactly
+// the plain picture: spans of every length, scaled and turned pictures up to the last texel of
+// their memory, one texel wide or high, opaque and translucent, tinted or not, over a target
+// of random pixels.
+TEST(Canvas, EveryVectorWidthDrawsThePlainPicture) {
+  WidthBack keep;
+  std::mt19937 rng(3);
+  const Pixmap clear = random_pixmap(rng, 37, 23);
+  Pixmap opaque = random_pixmap(rng, 29, 31);
+  for (uint32_t& p : opaque.px) p |= 0xFF000000u;
+  opaque.opaque = true;
+  Pixmap column = random_pixmap(rng, 1, 9), row = random_pixmap(rng, 9, 1);
+  const Pixmap* texs[] = {&clear, &opaque, &column, &row};
+  auto build = [&](Frame& f) {
+    std::mt19937 r(5);
+    std::uniform_real_distribution<float> p(-30, 230), u(0, 1), len(0.2f, 90);
+    const Color8 tints[] = {{}, {255, 255, 255, 128}, {200, 100, 50, 255}, {10, 240, 130, 77}};
+    for (int i = 0; i < 240; ++i) {
+      const Pixmap& t = *texs[i % 4];
+      const Color8 c = tints[(i / 4) % 4];
+      const float x = p(r), y = p(r), w = len(r) * (i % 7 == 0 ? -1.0f : 1.0f), h = len(r);
+      const int sx = static_cast<int>(r() % static_cast<unsigned>(t.w)), sy = static_cast<int>(r() % static_cast<unsigned>(t.h));
+      switch (i % 5) {
+        case 0:  // to the last texel, scaled
+          f.blit(&t, {sx, sy, t.w, t.h}, x, y, x + w, y + h, c);
+          break;
+        case 1:  // pixel for pixel
+          f.blit(&t, {sx, sy, t.w, t.h}, std::floor(x), std::floor(y), std::floor(x) + (t.w - sx), std::floor(y) + (t.h - sy), c);
+          break;
+        case 2: {
+          const Vertex v[6] = {{x, y, u(r), u(r)}, {x + w, y, u(r), u(r)}, {x + w, y + h, 1, 1},
+                               {x, y, 0, 0},       {p(r), p(r), u(r), u(r)}, {x, y + h, u(r), 1}};
+          f.textured(&t, v, 6, c);
+          break;
+        }
+        case 3:
+          f.fill_rect(x, y, x + w, y + h, {static_cast<uint8_t>(r()), static_cast<uint8_t>(r()), static_cast<uint8_t>(r()),
+                                           static_cast<uint8_t>(r())});
+          break;
+        default: {
+          const Vertex v[3] = {{x, y}, {x + w, y + h / 3}, {x + w / 2, y + h}};
+          f.triangles(v, 3, {static_cast<uint8_t>(r()), 90, 200, static_cast<uint8_t>(r() % 255)});
+          break;
+        }
+      }
+    }
+  };
+  std::mt19937 bg(9);
+  Picture base(211, 203);
+  for (uint32_t& px : base.px) px = 0xFF000000u | (bg() & 0xFFFFFFu);
+  std::vector<uint32_t> plain;
+  for (int w = spans::PLAIN; w <= spans::widest(); ++w) {
+    ASSERT_EQ(spans::use_width(w), w);
+    Picture pic = base;
+    Frame f;
+    build(f);
+    f.run(pic.target());
+    if (w == spans::PLAIN) {
+      plain = pic.px;
+      continue;
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differ += plain[i] != pic.px[i];
+    EXPECT_EQ(differ, 0u) << "width " << w;
+  }
+}
+
