@@ -368,6 +368,10 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
   std::vector<int32_t> xs;
   std::vector<uint16_t> xw;
   std::vector<uint32_t> samples;
+  // Two source rows of the blit being drawn, sampled across (see there).
+  std::vector<uint32_t> across_rows[2];
+  int across_row[2] = {-1, -1};
+  const Cmd* across_tex[2] = {nullptr, nullptr};
   // Samples are written straight to the target when they replace it, else blended from a
   // row of their own.
   auto put = [&](uint32_t* d, int n, bool copy, const spans::Mod& mod, auto&& sample) {
@@ -384,7 +388,7 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
     if (clip.empty()) continue;
     switch (c.op) {
       case Op::Clear: {
-        for (int y = clip.y0; y < clip.y1; ++y) std::fill(row(y) + clip.x0, row(y) + clip.x1, c.argb);
+        for (int y = clip.y0; y < clip.y1; ++y) k.fill(row(y) + clip.x0, clip.x1 - clip.x0, c.argb);
         break;
       }
       case Op::Fill: {
@@ -394,7 +398,7 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
         for (int y = r.y0; y < r.y1; ++y) {
           uint32_t* d = row(y);
           if ((p >> 24) == 255) {
-            std::fill(d + r.x0, d + r.x1, p);
+            k.fill(d + r.x0, r.x1 - r.x0, p);
           } else {
             k.fill_over(d + r.x0, r.x1 - r.x0, p);
           }
@@ -409,7 +413,7 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           triangle_rows(v[0], v[1], v[2], clip, [&](int y, int x0, int x1) {
             uint32_t* d = row(y);
             if (solid) {
-              std::fill(d + x0, d + x1, p);
+              k.fill(d + x0, x1 - x0, p);
             } else {
               k.fill_over(d + x0, x1 - x0, p);
             }
@@ -491,17 +495,36 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           xs[static_cast<size_t>(i)] = last ? ix - 1 : ix;
           xw[static_cast<size_t>(i)] = last ? uint16_t{256} : fx;
         }
+        // Rows sampled across are kept: target rows next to each other mostly blend the same
+        // pair of source rows.
+        auto across = [&](int sy, int slot) -> const uint32_t* {
+          if (across_row[slot] != sy || across_tex[slot] != &c) {
+            const spans::RowSample rs{tex.px.data() + static_cast<size_t>(sy) * static_cast<size_t>(tex.w), xs.data(), xw.data(),
+                                      one_column};
+            across_rows[slot].resize(static_cast<size_t>(n));
+            k.row_sample(across_rows[slot].data(), n, rs);
+            across_row[slot] = sy;
+            across_tex[slot] = &c;
+          }
+          return across_rows[slot].data();
+        };
         for (int y = r.y0; y < r.y1; ++y) {
           const double v = std::clamp(c.src.y0 + (y + 0.5 - c.y0) * ky - 0.5, static_cast<double>(ly0), static_cast<double>(ly1));
           const int32_t fv = to_fixed(v);
           const int iy = fv >> 16, iy1 = std::min(iy + 1, ly1);
-          const spans::RowSample rs{tex.px.data() + static_cast<size_t>(iy) * static_cast<size_t>(tex.w),
-                                    tex.px.data() + static_cast<size_t>(iy1) * static_cast<size_t>(tex.w),
-                                    xs.data(),
-                                    xw.data(),
-                                    (static_cast<uint32_t>(fv) >> 8) & 0xFF,
-                                    one_column};
-          put(row(y) + r.x0, n, copy, mod, [&](uint32_t* out, int m) { k.row_sample(out, m, rs); });
+          const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xFF;
+          // The slots go by the source row's parity, so the lower row of one target row is
+          // found as the upper row of the next.
+          const uint32_t* top = across(iy, iy & 1);
+          const uint32_t* bottom = fy == 0 ? top : across(iy1, iy1 & 1);
+          uint32_t* d = row(y) + r.x0;
+          if (fy != 0) {
+            put(d, n, copy, mod, [&](uint32_t* out, int m) { k.lerp_rows(out, top, bottom, m, fy); });
+          } else if (copy) {
+            std::memcpy(d, top, static_cast<size_t>(n) * sizeof(uint32_t));
+          } else {
+            k.blend(d, top, n, mod);
+          }
         }
         break;
       }

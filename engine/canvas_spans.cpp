@@ -7,8 +7,8 @@
 #include <atomic>
 #include <utility>
 
-#if defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__)
-#include <immintrin.h>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
 #define SERENIGMA_X86 1
 #endif
 
@@ -48,6 +48,8 @@ inline uint32_t modulate(uint32_t p, const Mod& m) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+void fill(uint32_t* d, int n, uint32_t p) { std::fill(d, d + n, p); }
+
 void fill_over(uint32_t* d, int n, uint32_t p) {
   for (int i = 0; i < n; ++i) d[i] = over(p, d[i]);
 }
@@ -61,13 +63,16 @@ void blend(uint32_t* d, const uint32_t* s, int n, const Mod& m) {
 }
 
 inline uint32_t row_texel(const RowSample& s, int i) {
-  const int ix = s.xs[i], ix1 = s.one_column ? ix : ix + 1;
-  const uint32_t fx = s.xw[i];
-  return lerp4(lerp4(s.r0[ix], s.r0[ix1], fx), lerp4(s.r1[ix], s.r1[ix1], fx), s.fy);
+  const int ix = s.xs[i];
+  return lerp4(s.row[ix], s.row[s.one_column ? ix : ix + 1], s.xw[i]);
 }
 
 void row_sample(uint32_t* out, int n, const RowSample& s) {
   for (int i = 0; i < n; ++i) out[i] = row_texel(s, i);
+}
+
+void lerp_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f) {
+  for (int i = 0; i < n; ++i) out[i] = lerp4(a[i], b[i], f);
 }
 
 // The four texels and two weights of one affine sample.
@@ -92,7 +97,7 @@ void affine_sample(uint32_t* out, int n, const AffineSample& s) {
   }
 }
 
-constexpr Kernels KERNELS{fill_over, blend, row_sample, affine_sample};
+constexpr Kernels KERNELS{fill, fill_over, blend, row_sample, lerp_rows, affine_sample};
 
 }  // namespace plain
 
@@ -132,6 +137,13 @@ inline __m128i bilinear(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m1
   return _mm_packus_epi16(lo, hi);
 }
 
+void fill(uint32_t* d, int n, uint32_t p) {
+  const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) store(d + i, v);
+  plain::fill(d + i, n - i, p);
+}
+
 void fill_over(uint32_t* d, int n, uint32_t p) {
   const __m128i s = lo16(_mm_set1_epi32(static_cast<int>(p)));
   const __m128i inv = inverse_alpha(s);
@@ -169,44 +181,38 @@ void blend(uint32_t* d, const uint32_t* s, int n, const Mod& m) {
   plain::blend(d + i, s + i, n - i, m);
 }
 
-// The texels xs[i] and xs[i] + 1 of row r for pixels i..i+3, as the left ones and the right
-// ones, each as 16-bit channels of pixels i, i+1 and of pixels i+2, i+3.
-struct Pairs {
-  __m128i left_lo, right_lo, left_hi, right_hi;
-};
-inline Pairs pairs(const uint32_t* r, const int32_t* xs) {
-  auto two = [&](int k) {
-    const __m128i p = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + xs[k])),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + xs[k + 1])));
-    return std::pair{lo16(p), hi16(p)};  // (left k, right k), (left k+1, right k+1)
-  };
-  const auto [a, b] = two(0);
-  const auto [c, d] = two(2);
-  return {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
-}
-
 void row_sample(uint32_t* out, int n, const RowSample& s) {
   if (s.one_column) {
     plain::row_sample(out, n, s);
     return;
   }
-  const __m128i fy = _mm_set1_epi16(static_cast<short>(s.fy));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i w = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.xw + i)),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.xw + i)));
-    const __m128i wl = _mm_unpacklo_epi32(w, w), wh = _mm_unpackhi_epi32(w, w);
-    const Pairs t = pairs(s.r0, s.xs + i);
-    __m128i lo = lerp(t.left_lo, t.right_lo, wl), hi = lerp(t.left_hi, t.right_hi, wh);
-    // A row weight of 0 takes the top row as it is.
-    if (s.fy != 0) {
-      const Pairs b = pairs(s.r1, s.xs + i);
-      lo = lerp(lo, lerp(b.left_lo, b.right_lo, wl), fy);
-      hi = lerp(hi, lerp(b.left_hi, b.right_hi, wh), fy);
-    }
+    const __m128i w4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.xw + i));
+    const __m128i w = _mm_unpacklo_epi16(w4, w4);
+    // Each pixel's pair of texels in one load: (left, right) of pixels i and i+1, then of
+    // i+2 and i+3, as 16-bit channels, sorted into the left ones and the right ones.
+    auto two = [&](int k) {
+      return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.row + s.xs[i + k])),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.row + s.xs[i + k + 1])));
+    };
+    const __m128i p01 = two(0), p23 = two(2);
+    const __m128i a = lo16(p01), b = hi16(p01), c = lo16(p23), d = hi16(p23);
+    const __m128i lo = lerp(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi32(w, w));
+    const __m128i hi = lerp(_mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d), _mm_unpackhi_epi32(w, w));
     store(out + i, _mm_packus_epi16(lo, hi));
   }
   for (; i < n; ++i) out[i] = plain::row_texel(s, i);
+}
+
+void lerp_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f) {
+  const __m128i w = _mm_set1_epi16(static_cast<short>(f));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = load(a + i), y = load(b + i);
+    store(out + i, _mm_packus_epi16(lerp(lo16(x), lo16(y), w), lerp(hi16(x), hi16(y), w)));
+  }
+  plain::lerp_rows(out + i, a + i, b + i, n - i, f);
 }
 
 void affine_sample(uint32_t* out, int n, const AffineSample& s) {
@@ -231,9 +237,10 @@ void affine_sample(uint32_t* out, int n, const AffineSample& s) {
   plain::affine_sample(out + i, n - i, rest);
 }
 
-constexpr Kernels KERNELS{fill_over, blend, row_sample, affine_sample};
+constexpr Kernels KERNELS{fill, fill_over, blend, row_sample, lerp_rows, affine_sample};
 
 }  // namespace sse2
+
 #endif
 
 namespace {

@@ -12,15 +12,13 @@ struct Mod {
   bool identity = true;
 };
 
-// One row of a bilinear sample with a fixed row weight: target pixel i blends texels xs[i]
-// and xs[i] + 1 of rows r0 and r1 with weights xw[i] / 256 across (0..256) and fy / 256 down
-// (0..255). A source one texel wide has xs[i] + 1 out of bounds: then only xs[i] is read.
+// One texture row sampled across: target pixel i blends texels xs[i] and xs[i] + 1 of the
+// row with weight xw[i] / 256 (0..256) on the second. A source one texel wide has xs[i] + 1
+// out of bounds: then only xs[i] is read.
 struct RowSample {
-  const uint32_t* r0;
-  const uint32_t* r1;
+  const uint32_t* row;
   const int32_t* xs;
   const uint16_t* xw;
-  uint32_t fy;
   bool one_column;
 };
 
@@ -36,17 +34,23 @@ struct AffineSample {
 };
 
 struct Kernels {
+  // d[i] = p.
+  void (*fill)(uint32_t* d, int n, uint32_t p);
   // d[i] = p over d[i] (p premultiplied).
   void (*fill_over)(uint32_t* d, int n, uint32_t p);
   // d[i] = (s[i] modulated by m) over d[i].
   void (*blend)(uint32_t* d, const uint32_t* s, int n, const Mod& m);
   // out[i] = the samples described above.
   void (*row_sample)(uint32_t* out, int n, const RowSample& s);
+  // out[i] = a[i] + (b[i] - a[i]) * f / 256 on every channel, f in 0..256.
+  void (*lerp_rows)(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f);
   void (*affine_sample)(uint32_t* out, int n, const AffineSample& s);
 };
 
-// The widths: 0 plain C++, 1 SSE2, 2 AVX2.
-constexpr int PLAIN = 0, SSE2 = 1, AVX2 = 2;
+// The widths: 0 plain C++, 1 SSE2 (every x86-64 processor has it). Wider registers (AVX2)
+// were tried and drew no faster here: the loops wait on memory, and gathering texels with
+// them was slower than loading them one pair at a time.
+constexpr int PLAIN = 0, SSE2 = 1;
 // The widest this build and this processor can run.
 int widest();
 // The kernels in use and the width they have.

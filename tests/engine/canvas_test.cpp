@@ -197,7 +197,7 @@ TEST(Canvas, WildCoordinatesAreHeldSafe) {
   EXPECT_EQ(pic.at(20, 20) & 0x00FFFFFFu, 0x00FF00u);
 }
 
-// Every width of the inner loops (plain, SSE2, AVX2, as this processor has them) draws exactly
+// Every width of the inner loops (plain, and SSE2 where the processor has it) draws exactly
 // the plain picture: spans of every length, scaled and turned pictures up to the last texel of
 // their memory, one texel wide or high, opaque and translucent, tinted or not, over a target
 // of random pixels.
