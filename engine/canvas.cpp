@@ -295,6 +295,7 @@ Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* fo
 void Frame::clear_commands() {
   cmds_.clear();
   verts_.clear();
+  resampled_for_.clear();
   clip_ = {0, 0, 1 << 30, 1 << 30};
 }
 
@@ -350,8 +351,55 @@ void Frame::blit(const Pixmap* tex, const IRect& src, float x0, float y0, float 
   cmds_.push_back(c);
 }
 
+void Frame::keep_resampled(const Target& t) {
+  resampled_for_.assign(cmds_.size(), -1);
+  const size_t screen = static_cast<size_t>(t.w) * static_cast<size_t>(t.h);
+  size_t budget = 2 * screen;  // pixels kept at most
+  std::vector<Resampled> next;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.op != Op::Blit || c.tex->serial == 0) continue;
+    const IRect dr = pixel_rect(c.x0, c.y0, c.x1, c.y1);
+    if (dr.x1 - dr.x0 == c.src.x1 - c.src.x0 && dr.y1 - dr.y0 == c.src.y1 - c.src.y0) continue;  // copied as it is
+    const IRect area = dr.meet(c.clip).meet({0, 0, t.w, t.h});
+    if (area.empty()) continue;
+    const size_t pixels = static_cast<size_t>(area.x1 - area.x0) * static_cast<size_t>(area.y1 - area.y0);
+    if (pixels * 8 < screen) continue;  // only large pictures pay for their copy
+    auto same = [&](const Resampled& e) {
+      return e.serial == c.tex->serial && e.x0 == c.x0 && e.y0 == c.y0 && e.x1 == c.x1 && e.y1 == c.y1 && e.src.x0 == c.src.x0 &&
+             e.src.y0 == c.src.y0 && e.src.x1 == c.src.x1 && e.src.y1 == c.src.y1 && e.area.x0 == area.x0 && e.area.y0 == area.y0 &&
+             e.area.x1 == area.x1 && e.area.y1 == area.y1;
+    };
+    auto found = std::find_if(next.begin(), next.end(), same);
+    if (found == next.end()) {
+      auto old = std::find_if(resampled_.begin(), resampled_.end(), same);
+      if (old != resampled_.end()) {
+        // Seen in the last run too: from now on its samples are kept.
+        if (old->px.empty() && pixels <= budget) {
+          old->px.resize(pixels);
+          old->rows_done.assign(static_cast<size_t>(area.y1 - area.y0), 0);
+        }
+        next.push_back(std::move(*old));
+        old->serial = 0;  // taken
+      } else {
+        Resampled e;
+        e.serial = c.tex->serial;
+        e.src = c.src;
+        e.area = area;
+        e.x0 = c.x0, e.y0 = c.y0, e.x1 = c.x1, e.y1 = c.y1;
+        next.push_back(std::move(e));
+      }
+      found = next.end() - 1;
+    }
+    budget -= std::min(budget, found->px.size());
+    resampled_for_[i] = static_cast<int>(found - next.begin());
+  }
+  resampled_ = std::move(next);
+}
+
 void Frame::run(const Target& t) {
   if (!t.pixels || t.w <= 0 || t.h <= 0) return;
+  keep_resampled(t);
   // Bands of a few dozen rows: enough of them that threads finishing early take more.
   const int n = std::clamp(t.h / 24, 1, 64);
   if (threads() <= 1 || n == 1) {
@@ -388,6 +436,12 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
     if (clip.empty()) continue;
     switch (c.op) {
       case Op::Clear: {
+        // Pixels that the next command replaces whole (a background) need no clearing.
+        const Cmd* after = &c + 1 < cmds_.data() + cmds_.size() ? &c + 1 : nullptr;
+        if (after && after->op == Op::Blit && after->may_copy && after->tex->opaque && after->c.white_opaque()) {
+          const IRect covered = pixel_rect(after->x0, after->y0, after->x1, after->y1).meet(after->clip).meet(band);
+          if (covered.x0 <= clip.x0 && covered.y0 <= clip.y0 && covered.x1 >= clip.x1 && covered.y1 >= clip.y1) break;
+        }
         for (int y = clip.y0; y < clip.y1; ++y) k.fill(row(y) + clip.x0, clip.x1 - clip.x0, c.argb);
         break;
       }
@@ -508,7 +562,25 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           }
           return across_rows[slot].data();
         };
+        const size_t ci = static_cast<size_t>(&c - cmds_.data());
+        Resampled* kept = ci < resampled_for_.size() && resampled_for_[ci] >= 0 ? &resampled_[static_cast<size_t>(resampled_for_[ci])] : nullptr;
+        if (kept && (kept->px.empty() || kept->area.x0 != r.x0 || kept->area.x1 != r.x1)) kept = nullptr;
         for (int y = r.y0; y < r.y1; ++y) {
+          uint32_t* d = row(y) + r.x0;
+          uint32_t* kept_row = nullptr;
+          if (kept) {
+            const size_t ky_row = static_cast<size_t>(y - kept->area.y0);
+            kept_row = kept->px.data() + ky_row * static_cast<size_t>(n);
+            if (kept->rows_done[ky_row]) {
+              if (copy) {
+                std::memcpy(d, kept_row, static_cast<size_t>(n) * sizeof(uint32_t));
+              } else {
+                k.blend(d, kept_row, n, mod);
+              }
+              continue;
+            }
+            kept->rows_done[ky_row] = 1;
+          }
           const double v = std::clamp(c.src.y0 + (y + 0.5 - c.y0) * ky - 0.5, static_cast<double>(ly0), static_cast<double>(ly1));
           const int32_t fv = to_fixed(v);
           const int iy = fv >> 16, iy1 = std::min(iy + 1, ly1);
@@ -517,8 +589,16 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
           // found as the upper row of the next.
           const uint32_t* top = across(iy, iy & 1);
           const uint32_t* bottom = fy == 0 ? top : across(iy1, iy1 & 1);
-          uint32_t* d = row(y) + r.x0;
-          if (fy != 0) {
+          if (kept_row) {
+            // Sampled into the kept row, then drawn from it.
+            if (fy != 0) {
+              k.lerp_rows(kept_row, top, bottom, n, fy);
+            } else {
+              std::memcpy(kept_row, top, static_cast<size_t>(n) * sizeof(uint32_t));
+            }
+            top = kept_row;
+          }
+          if (fy != 0 && !kept_row) {
             put(d, n, copy, mod, [&](uint32_t* out, int m) { k.lerp_rows(out, top, bottom, m, fy); });
           } else if (copy) {
             std::memcpy(d, top, static_cast<size_t>(n) * sizeof(uint32_t));

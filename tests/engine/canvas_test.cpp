@@ -3,6 +3,7 @@
 // blending is premultiplied (no dark fringe around transparent pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -264,3 +265,62 @@ TEST(Canvas, EveryVectorWidthDrawsThePlainPicture) {
   }
 }
 
+
+// One frame object drawing a run of frames (a large scaled background kept, moved, changed,
+// tinted and clipped, with a sprite moving over it) gives each frame exactly the picture a
+// new frame object gives it: nothing of an earlier frame shows through.
+TEST(Canvas, FramesDrawnAgainMatchFreshOnes) {
+  ThreadsBack keep;
+  std::mt19937 rng(21);
+  Pixmap back = random_pixmap(rng, 64, 40);
+  for (uint32_t& p : back.px) p |= 0xFF000000u;
+  back.opaque = true;
+  back.serial = new_serial();
+  Pixmap other = back;
+  for (uint32_t& p : other.px) p ^= 0x00FFFFFFu;
+  other.serial = new_serial();
+  const Pixmap sprite = random_pixmap(rng, 9, 7);
+  struct Step {
+    const Pixmap* tex;
+    float x0, y0, x1, y1;
+    Color8 tint;
+    IRect clip;
+  };
+  const IRect all{0, 0, 1 << 30, 1 << 30};
+  const Step steps[] = {
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // first seen
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // kept
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // drawn from what was kept
+      {&other, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                    // other pixels in its place
+      {&back, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},                       // moved: the clear shows round it
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},                      // kept again
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {255, 200, 100, 160}, all},    // tinted
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, {10, 20, 120, 80}},        // clipped
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},
+  };
+  Frame again;
+  int i = 0;
+  for (const Step& s : steps) {
+    auto build = [&](Frame& f) {
+      f.clear_commands();
+      f.clear(0xFF203040u);
+      f.set_clip(s.clip);
+      f.blit(s.tex, {0, 0, s.tex->w, s.tex->h}, s.x0, s.y0, s.x1, s.y1, s.tint);
+      f.set_clip(all);
+      f.blit(&sprite, {0, 0, 9, 7}, 10.5f + 7 * i, 20.25f, 30.5f + 7 * i, 35.75f, {});
+    };
+    set_threads(i % 2 ? 6 : 1);
+    // A colour nothing draws: every pixel is cleared or drawn over.
+    const uint32_t unset = 0xFF999999u;
+    Picture kept(150, 100, unset), fresh(150, 100, unset);
+    build(again);
+    again.run(kept.target());
+    Frame f;
+    build(f);
+    f.run(fresh.target());
+    EXPECT_TRUE(kept.px == fresh.px) << "frame " << i;
+    EXPECT_EQ(std::count(fresh.px.begin(), fresh.px.end(), unset), 0) << "frame " << i;
+    ++i;
+  }
+}
