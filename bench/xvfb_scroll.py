@@ -9,7 +9,7 @@ when SERENIGMA_COUNT_FRAMES is set); CPU is utime + stime of all of the app's th
 e.g. bench/xvfb_scroll.py build 13 1920x1080
 Needs Xvfb and xdotool. Starts its own Xvfb on :DISPLAY_NUMBER and stops it at the end.
 """
-import json, os, shutil, subprocess, sys, tempfile, threading, time
+import json, math, os, shutil, subprocess, sys, tempfile, threading, time
 
 TICK = os.sysconf("SC_CLK_TCK")
 GAMES = ["shapes", "patterns", "spatial", "memory", "words", "numbers", "logic", "wordshapes", "planning", "memory2", "sets"]
@@ -111,10 +111,11 @@ def main():
         time.sleep(1)
         print(f"idle    {frames.count - idle_f:6d} frames in 1 s  {cpu_seconds(app.pid) - idle_c:5.2f} s CPU", flush=True)
 
-        # The column: its middle, from a fifth of the way down to four fifths, and back, twice a second.
+        # The column: its middle, from a fifth of the way down to four fifths and back once a
+        # second, the pointer moving 120 times a second (faster than frames are drawn).
         cx = win.px(480 - 100, 0)[0]
         top, bottom = win.px(0, 70)[1], win.px(0, 250)[1]
-        per_sweep = 30
+        per_sweep = 60
         sweep = [(cx, int(top + (bottom - top) * i / per_sweep)) for i in range(per_sweep + 1)]
         strokes = (sweep + sweep[::-1]) * int(seconds)
 
@@ -155,11 +156,9 @@ def main():
         if not grip:
             print("drag    no piece found to drag")
             return
-        import math
-
         radius = 40 * win.s
         ccx, ccy = win.px(240, 160)
-        ring = [(int(ccx + radius * math.cos(2 * math.pi * i / 60)), int(ccy + radius * math.sin(2 * math.pi * i / 60))) for i in range(60)]
+        ring = [(int(ccx + radius * math.cos(2 * math.pi * i / 120)), int(ccy + radius * math.sin(2 * math.pi * i / 120))) for i in range(120)]
 
         def drag():
             win.xdo("mousemove", *grip, "mousedown", 1)
