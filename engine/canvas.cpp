@@ -537,22 +537,28 @@ void Frame::run_band(const Target& t, int by0, int by1) const {
         const int lx0 = c.src.x0, lx1 = c.src.x1 - 1, ly0 = c.src.y0, ly1 = c.src.y1 - 1;
         // Per column the left texel of the pair it blends and the right one's weight; a
         // column on the last texel blends it in full with the one before.
+        // (Worked out when a row is first sampled: rows kept from the last run need none.)
         const bool one_column = lx1 == lx0;
-        xs.resize(static_cast<size_t>(n));
-        xw.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-          const double u = std::clamp(c.src.x0 + (r.x0 + i + 0.5 - c.x0) * kx - 0.5, static_cast<double>(lx0), static_cast<double>(lx1));
-          const int32_t f = to_fixed(u);
-          const int ix = f >> 16;
-          const uint16_t fx = static_cast<uint16_t>((static_cast<uint32_t>(f) >> 8) & 0xFF);
-          const bool last = ix == lx1 && !one_column;
-          xs[static_cast<size_t>(i)] = last ? ix - 1 : ix;
-          xw[static_cast<size_t>(i)] = last ? uint16_t{256} : fx;
-        }
+        bool columns_ready = false;
+        auto columns = [&] {
+          xs.resize(static_cast<size_t>(n));
+          xw.resize(static_cast<size_t>(n));
+          for (int i = 0; i < n; ++i) {
+            const double u = std::clamp(c.src.x0 + (r.x0 + i + 0.5 - c.x0) * kx - 0.5, static_cast<double>(lx0), static_cast<double>(lx1));
+            const int32_t f = to_fixed(u);
+            const int ix = f >> 16;
+            const uint16_t fx = static_cast<uint16_t>((static_cast<uint32_t>(f) >> 8) & 0xFF);
+            const bool last = ix == lx1 && !one_column;
+            xs[static_cast<size_t>(i)] = last ? ix - 1 : ix;
+            xw[static_cast<size_t>(i)] = last ? uint16_t{256} : fx;
+          }
+          columns_ready = true;
+        };
         // Rows sampled across are kept: target rows next to each other mostly blend the same
         // pair of source rows.
         auto across = [&](int sy, int slot) -> const uint32_t* {
           if (across_row[slot] != sy || across_tex[slot] != &c) {
+            if (!columns_ready) columns();
             const spans::RowSample rs{tex.px.data() + static_cast<size_t>(sy) * static_cast<size_t>(tex.w), xs.data(), xw.data(),
                                       one_column};
             across_rows[slot].resize(static_cast<size_t>(n));
