@@ -66,15 +66,18 @@ class Window:
         self.xdo(*args)
 
 
-def phase(name, app, frames, work):
-    f0, c0, t0 = frames.count, cpu_seconds(app.pid), time.monotonic()
+def phase(name, app, xvfb, frames, work):
+    """Runs work(); prints the app's frames a second and cores over it (and the X server's
+    cores beside them: it copies every frame shown)."""
+    f0, c0, x0, t0 = frames.count, cpu_seconds(app.pid), cpu_seconds(xvfb.pid), time.monotonic()
     work()
-    f1, c1, t1 = frames.count, cpu_seconds(app.pid), time.monotonic()
+    f1, c1, x1, t1 = frames.count, cpu_seconds(app.pid), cpu_seconds(xvfb.pid), time.monotonic()
     wall = t1 - t0
     n = f1 - f0
     cores = (c1 - c0) / wall
     per_frame = (c1 - c0) * 1000 / n if n else float("nan")
-    print(f"{name:7} {n / wall:6.1f} frames/s  {cores:5.2f} cores  {per_frame:6.1f} ms CPU/frame  ({n} frames in {wall:.1f} s)", flush=True)
+    print(f"{name:7} {n / wall:6.1f} frames/s  {cores:5.2f} cores  {per_frame:6.1f} ms CPU/frame  ({n} frames in {wall:.1f} s;"
+          f" X server {(x1 - x0) / wall:.2f} cores)", flush=True)
 
 
 def main():
@@ -124,7 +127,7 @@ def main():
             win.moves(strokes, seconds)
             win.xdo("mouseup", 1)
 
-        phase("scroll", app, frames, scroll)
+        phase("scroll", app, xvfb, frames, scroll)
 
         # Back to the top of the column, then the shapes tile (the column's first).
         win.xdo("mousemove", cx, top, "mousedown", 1)
@@ -165,7 +168,7 @@ def main():
             win.moves(ring * int(seconds), seconds)
             win.xdo("mouseup", 1)
 
-        phase("drag", app, frames, drag)
+        phase("drag", app, xvfb, frames, drag)
     finally:
         if app:
             app.terminate()
