@@ -137,6 +137,14 @@ inline __m128i bilinear(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m1
   return _mm_packus_epi16(lo, hi);
 }
 
+// Two pixels' horizontal blends: p holds (left, right) of the first pixel, then of the
+// second; w their weights over their channels.
+inline __m128i pair_lerp(__m128i p, __m128i w) {
+  const __m128i a = lo16(p), b = hi16(p);
+  return lerp(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), w);
+}
+inline __m128i load_pair(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
 void fill(uint32_t* d, int n, uint32_t p) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(p));
   int i = 0;
@@ -192,15 +200,8 @@ void row_sample(uint32_t* out, int n, const RowSample& s) {
     const __m128i w = _mm_unpacklo_epi16(w4, w4);
     // Each pixel's pair of texels in one load: (left, right) of pixels i and i+1, then of
     // i+2 and i+3, as 16-bit channels, sorted into the left ones and the right ones.
-    auto two = [&](int k) {
-      return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.row + s.xs[i + k])),
-                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.row + s.xs[i + k + 1])));
-    };
-    const __m128i p01 = two(0), p23 = two(2);
-    const __m128i a = lo16(p01), b = hi16(p01), c = lo16(p23), d = hi16(p23);
-    const __m128i lo = lerp(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi32(w, w));
-    const __m128i hi = lerp(_mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d), _mm_unpackhi_epi32(w, w));
-    store(out + i, _mm_packus_epi16(lo, hi));
+    auto two = [&](int k) { return _mm_unpacklo_epi64(load_pair(s.row + s.xs[i + k]), load_pair(s.row + s.xs[i + k + 1])); };
+    store(out + i, _mm_packus_epi16(pair_lerp(two(0), _mm_unpacklo_epi32(w, w)), pair_lerp(two(2), _mm_unpackhi_epi32(w, w))));
   }
   for (; i < n; ++i) out[i] = plain::row_texel(s, i);
 }
@@ -215,7 +216,45 @@ void lerp_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint3
   plain::lerp_rows(out + i, a + i, b + i, n - i, f);
 }
 
+// Samples of a source at least two texels wide and high: each pixel's four texels in two
+// loads of two, the pair at the last column or row moved one back with its weight on the
+// second (the same blend, as a weight of 0 falls only on the last).
+void affine_sample_pairs(uint32_t* out, int n, const AffineSample& s) {
+  int64_t su = s.su, sv = s.sv;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i top[4], bottom[4];
+    alignas(16) int32_t fx[4], fy[4];
+    for (int k = 0; k < 4; ++k, su += s.du, sv += s.dv) {
+      const int32_t cu = static_cast<int32_t>(std::clamp<int64_t>(su, s.ux0, s.ux1));
+      const int32_t cv = static_cast<int32_t>(std::clamp<int64_t>(sv, s.vy0, s.vy1));
+      int ix = cu >> 16, iy = cv >> 16;
+      fx[k] = (cu >> 8) & 0xFF;
+      fy[k] = (cv >> 8) & 0xFF;
+      if (ix == s.lx1) --ix, fx[k] = 256;
+      if (iy == s.ly1) --iy, fy[k] = 256;
+      const uint32_t* p = s.px + static_cast<ptrdiff_t>(iy) * s.stride + ix;
+      top[k] = load_pair(p);
+      bottom[k] = load_pair(p + s.stride);
+    }
+    __m128i fxl, fxh, fyl, fyh;
+    spread(_mm_load_si128(reinterpret_cast<const __m128i*>(fx)), fxl, fxh);
+    spread(_mm_load_si128(reinterpret_cast<const __m128i*>(fy)), fyl, fyh);
+    const __m128i lo = lerp(pair_lerp(_mm_unpacklo_epi64(top[0], top[1]), fxl), pair_lerp(_mm_unpacklo_epi64(bottom[0], bottom[1]), fxl), fyl);
+    const __m128i hi = lerp(pair_lerp(_mm_unpacklo_epi64(top[2], top[3]), fxh), pair_lerp(_mm_unpacklo_epi64(bottom[2], bottom[3]), fxh), fyh);
+    store(out + i, _mm_packus_epi16(lo, hi));
+  }
+  AffineSample rest = s;
+  rest.su = su;
+  rest.sv = sv;
+  plain::affine_sample(out + i, n - i, rest);
+}
+
 void affine_sample(uint32_t* out, int n, const AffineSample& s) {
+  if (s.ux0 != s.ux1 && s.vy0 != s.vy1) {
+    affine_sample_pairs(out, n, s);
+    return;
+  }
   int64_t su = s.su, sv = s.sv;
   int i = 0;
   for (; i + 4 <= n; i += 4) {

@@ -211,10 +211,10 @@ TEST(Canvas, EveryVectorWidthDrawsThePlainPicture) {
   opaque.opaque = true;
   Pixmap column = random_pixmap(rng, 1, 9), row = random_pixmap(rng, 9, 1);
   const Pixmap* texs[] = {&clear, &opaque, &column, &row};
+  const Color8 tints[] = {{}, {255, 255, 255, 128}, {200, 100, 50, 255}, {10, 240, 130, 77}};
   auto build = [&](Frame& f) {
     std::mt19937 r(5);
     std::uniform_real_distribution<float> p(-30, 230), u(0, 1), len(0.2f, 90);
-    const Color8 tints[] = {{}, {255, 255, 255, 128}, {200, 100, 50, 255}, {10, 240, 130, 77}};
     for (int i = 0; i < 240; ++i) {
       const Pixmap& t = *texs[i % 4];
       const Color8 c = tints[(i / 4) % 4];
@@ -243,6 +243,13 @@ TEST(Canvas, EveryVectorWidthDrawsThePlainPicture) {
           break;
         }
       }
+    }
+    // Each whole picture turned and enlarged: its edges sample its last column and row.
+    for (int j = 0; j < 4; ++j) {
+      const float x = 8.5f + 50 * j, y = 130.25f;
+      const Vertex a{x, y, 0, 0}, b{x + 44, y + 6, 1, 0}, d{x + 38, y + 70, 1, 1}, e{x - 6, y + 64, 0, 1};
+      const Vertex quad[6] = {a, b, d, a, d, e};
+      f.textured(texs[j], quad, 6, tints[j]);
     }
   };
   std::mt19937 bg(9);
