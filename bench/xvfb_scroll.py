@@ -5,7 +5,7 @@
 Frames are counted where the window's surface is updated (the app writes "frame N" to stderr
 when SERENIGMA_COUNT_FRAMES is set); CPU is utime + stime of all of the app's threads from
 /proc/<pid>/stat over the phase, divided by its wall time, in cores.
-    bench/xvfb_scroll.py BUILD_DIR DISPLAY_NUMBER WxH [SECONDS]
+    bench/xvfb_scroll.py BUILD_DIR DISPLAY_NUMBER WxH [SECONDS [APP OPTIONS...]]
 e.g. bench/xvfb_scroll.py build 13 1920x1080
 Needs Xvfb and xdotool. Starts its own Xvfb on :DISPLAY_NUMBER and stops it at the end.
 """
@@ -85,6 +85,7 @@ def main():
         sys.exit(__doc__)
     build, display, size = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 6.0
+    app_options = sys.argv[5:]
     w, h = (int(v) for v in size.lower().split("x"))
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
@@ -105,7 +106,7 @@ def main():
         with open(os.path.join(data, "settings_general.json"), "w") as f:
             json.dump(general, f)
         env = dict(win.env, SERENIGMA_COUNT_FRAMES="1", SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-        app = subprocess.Popen([os.path.join(build, "serenigma"), "--data", data, "--window", f"{w}x{h}"],
+        app = subprocess.Popen([os.path.join(build, "serenigma"), "--data", data, "--window", f"{w}x{h}", *app_options],
                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
         frames = Frames(app.stderr)
         time.sleep(3)  # started, the menu revealed and still
