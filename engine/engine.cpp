@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/canvas.h"
@@ -665,6 +667,10 @@ int Engine::run() {
   bool mouse_down = false;
   bool need_draw = true;
   double last_poll = 0;  // the first poll a second in: nothing of it is needed for the first frame
+  // With SERENIGMA_COUNT_FRAMES set, every frame shown is written to stderr as "frame N", for
+  // benchmarks that count frames against the app's CPU time.
+  const bool count_frames = std::getenv("SERENIGMA_COUNT_FRAMES") != nullptr;
+  unsigned long long frames_shown = 0;
 
   auto to_content = [&](int wx, int wy) {
     int ww = 1, wh = 1;
@@ -771,7 +777,7 @@ int Engine::run() {
       DisplayObject::dirty_flag() = false;
       need_draw = false;
       const double t0 = now_ms();
-      present_window();
+      if (present_window() && count_frames) std::fprintf(stderr, "frame %llu\n", ++frames_shown);
       // Keep to about 60 frames a second.
       const double spent = now_ms() - t0;
       if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
