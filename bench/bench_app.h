@@ -4,6 +4,8 @@
 // frames. The art is taken from beside the benchmark program, wherever it is started from.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@
 #include "app/main.h"
 #include "program/scenes.h"
 #include "app/state_files.h"
+#include "engine/canvas.h"
+#include "engine/canvas_spans.h"
 #include "engine/cli.h"
 #include "engine/services_test.h"
 
@@ -41,6 +45,10 @@ class BenchApp {
     cfg.window_w = window_w;
     cfg.window_h = window_h;
     cfg.asset_dir = eng::program_dir();
+    // SERENIGMA_BENCH_THREADS and SERENIGMA_BENCH_WIDTH (0 plain, 1 SSE2) set the
+    // compositor's threads and inner loops, to compare them on one machine.
+    if (const char* t = std::getenv("SERENIGMA_BENCH_THREADS")) eng::canvas::set_threads(std::atoi(t));
+    if (const char* w = std::getenv("SERENIGMA_BENCH_WIDTH")) eng::canvas::spans::use_width(std::atoi(w));
     engine = eng::Engine::create_headless(cfg, services);
     app = &sg::start_app(*engine, sg::register_scenes);
   }
@@ -75,16 +83,29 @@ inline Resident resident() {
 inline void at_both_sizes(benchmark::internal::Benchmark* b) {
   b->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 }
+// The same and a 3840 x 2160 window.
+inline void up_to_4k(benchmark::internal::Benchmark* b) {
+  at_both_sizes(b);
+  b->Args({3840, 2160});
+}
 
 // Wall-clock times of single iterations, for their median and 99th percentile beside the
-// mean that the benchmark library reports.
+// mean that the benchmark library reports, and the processor time of the whole process
+// (every thread's) over them.
 class Spread {
  public:
-  void start() { t0_ = std::chrono::steady_clock::now(); }
-  void stop() { ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count()); }
-  // Counters "p50_ms" and "p99_ms".
+  void start() {
+    t0_ = std::chrono::steady_clock::now();
+    cpu0_ = process_cpu_ms();
+  }
+  void stop() {
+    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count());
+    cpu_ms_ += process_cpu_ms() - cpu0_;
+  }
+  // Counters "p50_ms", "p99_ms" and "cpu_ms" (the mean processor time an iteration).
   void report(benchmark::State& state) {
     if (ms_.empty()) return;
+    state.counters["cpu_ms"] = cpu_ms_ / static_cast<double>(ms_.size());
     std::sort(ms_.begin(), ms_.end());
     auto at = [&](double q) { return ms_[std::min(ms_.size() - 1, static_cast<size_t>(q * static_cast<double>(ms_.size())))]; };
     state.counters["p50_ms"] = at(0.5);
@@ -92,7 +113,13 @@ class Spread {
   }
 
  private:
+  static double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
   std::chrono::steady_clock::time_point t0_;
+  double cpu0_ = 0, cpu_ms_ = 0;
   std::vector<double> ms_;
 };
 

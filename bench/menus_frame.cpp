@@ -40,4 +40,4 @@ void BM_MainMenuFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MainMenuFrame)->Apply(benchapp::at_both_sizes);
+BENCHMARK(BM_MainMenuFrame)->Apply(benchapp::up_to_4k);

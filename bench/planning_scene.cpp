@@ -1,6 +1,6 @@
 // The planning game: one frame of its busiest moment (level 15, a 4 x 4 or 4 x 3 board:
-// blocks sliding back and forth while one is dragged, then the ball rolling) at 960 x 640
-// and 1920 x 1080; and the cost of building the board with its data.
+// blocks sliding back and forth while one is dragged, then the ball rolling) at 960 x 640,
+// 1920 x 1080 and 3840 x 2160; and the cost of building the board with its data.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,7 +39,7 @@ void BM_PlanningBusiestFrame(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_PlanningBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanningBusiestFrame)->Args({960, 640})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // Creating the scene and building its board when it has shown (the data module read,
 // a record picked and decoded, blocks made).

@@ -150,6 +150,6 @@ void BM_SessionMemory(benchmark::State& state) {
     state.counters["texture_bound_MB"] = static_cast<double>(launch.engine->texture_stats().bound) / (1024.0 * 1024.0);
   }
 }
-BENCHMARK(BM_SessionMemory)->Args({960, 640})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SessionMemory)->Args({960, 640})->Args({1920, 1080})->Args({3840, 2160})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

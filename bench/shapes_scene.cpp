@@ -36,6 +36,6 @@ void BM_ShapesBusiestBoardFrame(benchmark::State& state) {
   engine->inject_touch("cancelled", sg::CX, sg::CY);
   state.counters["pieces"] = static_cast<double>(game->pieces().size());
 }
-BENCHMARK(BM_ShapesBusiestBoardFrame)->Apply(benchapp::at_both_sizes);
+BENCHMARK(BM_ShapesBusiestBoardFrame)->Apply(benchapp::up_to_4k);
 
 }  // namespace

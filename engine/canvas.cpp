@@ -7,6 +7,8 @@
 //   texels, and never past the source rectangle.
 #include "engine/canvas.h"
 
+#include "engine/canvas_spans.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,50 +24,17 @@ namespace eng::canvas {
 
 namespace {
 
-// p * f / 256 on every channel, f in 0..256.
-inline uint32_t scale4(uint32_t p, uint32_t f) {
-  const uint32_t rb = (((p & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-  const uint32_t ag = (((p >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-// src over dst, both premultiplied.
-inline uint32_t over(uint32_t src, uint32_t dst) {
-  const uint32_t a = src >> 24;
-  if (a == 255) return src;
-  if (a == 0 && src == 0) return dst;
-  return src + scale4(dst, 256 - a);
-}
-
-// a + (b - a) * f / 256 on every channel, f in 0..256.
-inline uint32_t lerp4(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t g = 256 - f;
-  const uint32_t rb = ((((a & 0xFF00FFu) * g) + ((b & 0xFF00FFu) * f)) >> 8) & 0xFF00FFu;
-  const uint32_t ag = ((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 // A modulation colour (straight alpha) as factors 0..256 on premultiplied channels.
-struct Mod {
-  uint32_t fa = 256, fr = 256, fg = 256, fb = 256;
-  bool identity = true;
-  explicit Mod(Color8 c) {
-    auto f = [](uint32_t v) { return v + (v >> 7); };  // 0..255 -> 0..256
-    fa = f(c.a);
-    fr = f((c.r * c.a + 127) / 255);
-    fg = f((c.g * c.a + 127) / 255);
-    fb = f((c.b * c.a + 127) / 255);
-    identity = c.white_opaque();
-  }
-  uint32_t apply(uint32_t p) const {
-    if (identity) return p;
-    const uint32_t a = ((p >> 24) * fa) >> 8;
-    const uint32_t r = (((p >> 16) & 0xFF) * fr) >> 8;
-    const uint32_t g = (((p >> 8) & 0xFF) * fg) >> 8;
-    const uint32_t b = ((p & 0xFF) * fb) >> 8;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-  }
-};
+spans::Mod modulation(Color8 c) {
+  auto f = [](uint32_t v) { return v + (v >> 7); };  // 0..255 -> 0..256
+  spans::Mod m;
+  m.fa = f(c.a);
+  m.fr = f((c.r * c.a + 127) / 255);
+  m.fg = f((c.g * c.a + 127) / 255);
+  m.fb = f((c.b * c.a + 127) / 255);
+  m.identity = c.white_opaque();
+  return m;
+}
 
 uint32_t premultiplied(Color8 c) {
   auto m = [&](uint32_t v) { return (v * c.a + 127) / 255; };
@@ -81,19 +50,6 @@ inline int first_in(float v) {
 
 inline IRect pixel_rect(float x0, float y0, float x1, float y1) {
   return {first_in(std::min(x0, x1)), first_in(std::min(y0, y1)), first_in(std::max(x0, x1)), first_in(std::max(y0, y1))};
-}
-
-// The bilinear sample of a premultiplied texture at texel coordinate (sx, sy) in 16.16 fixed
-// point, already clamped to the source rectangle's texel centres.
-inline uint32_t sample(const Pixmap& t, int32_t sx, int32_t sy, int lx1, int ly1) {
-  const int ix = sx >> 16, iy = sy >> 16;
-  const uint32_t fx = (static_cast<uint32_t>(sx) >> 8) & 0xFF, fy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
-  const int ix1 = std::min(ix + 1, lx1), iy1 = std::min(iy + 1, ly1);
-  const uint32_t* r0 = t.px.data() + static_cast<size_t>(iy) * static_cast<size_t>(t.w);
-  const uint32_t* r1 = t.px.data() + static_cast<size_t>(iy1) * static_cast<size_t>(t.w);
-  const uint32_t top = lerp4(r0[ix], r0[ix1], fx);
-  const uint32_t bot = lerp4(r1[ix], r1[ix1], fx);
-  return lerp4(top, bot, fy);
 }
 
 // 16.16 fixed point of any coordinate, held far beyond any texture (not a number: 0).
@@ -339,6 +295,7 @@ Pixmap adopt(std::vector<uint32_t>&& px, int w, int h, const SDL_PixelFormat* fo
 void Frame::clear_commands() {
   cmds_.clear();
   verts_.clear();
+  resampled_for_.clear();
   clip_ = {0, 0, 1 << 30, 1 << 30};
 }
 
@@ -394,8 +351,55 @@ void Frame::blit(const Pixmap* tex, const IRect& src, float x0, float y0, float 
   cmds_.push_back(c);
 }
 
+void Frame::keep_resampled(const Target& t) {
+  resampled_for_.assign(cmds_.size(), -1);
+  const size_t screen = static_cast<size_t>(t.w) * static_cast<size_t>(t.h);
+  size_t budget = 2 * screen;  // pixels kept at most
+  std::vector<Resampled> next;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.op != Op::Blit || c.tex->serial == 0) continue;
+    const IRect dr = pixel_rect(c.x0, c.y0, c.x1, c.y1);
+    if (dr.x1 - dr.x0 == c.src.x1 - c.src.x0 && dr.y1 - dr.y0 == c.src.y1 - c.src.y0) continue;  // copied as it is
+    const IRect area = dr.meet(c.clip).meet({0, 0, t.w, t.h});
+    if (area.empty()) continue;
+    const size_t pixels = static_cast<size_t>(area.x1 - area.x0) * static_cast<size_t>(area.y1 - area.y0);
+    if (pixels * 8 < screen) continue;  // only large pictures pay for their copy
+    auto same = [&](const Resampled& e) {
+      return e.serial == c.tex->serial && e.x0 == c.x0 && e.y0 == c.y0 && e.x1 == c.x1 && e.y1 == c.y1 && e.src.x0 == c.src.x0 &&
+             e.src.y0 == c.src.y0 && e.src.x1 == c.src.x1 && e.src.y1 == c.src.y1 && e.area.x0 == area.x0 && e.area.y0 == area.y0 &&
+             e.area.x1 == area.x1 && e.area.y1 == area.y1;
+    };
+    auto found = std::find_if(next.begin(), next.end(), same);
+    if (found == next.end()) {
+      auto old = std::find_if(resampled_.begin(), resampled_.end(), same);
+      if (old != resampled_.end()) {
+        // Seen in the last run too: from now on its samples are kept.
+        if (old->px.empty() && pixels <= budget) {
+          old->px.resize(pixels);
+          old->rows_done.assign(static_cast<size_t>(area.y1 - area.y0), 0);
+        }
+        next.push_back(std::move(*old));
+        old->serial = 0;  // taken
+      } else {
+        Resampled e;
+        e.serial = c.tex->serial;
+        e.src = c.src;
+        e.area = area;
+        e.x0 = c.x0, e.y0 = c.y0, e.x1 = c.x1, e.y1 = c.y1;
+        next.push_back(std::move(e));
+      }
+      found = next.end() - 1;
+    }
+    budget -= std::min(budget, found->px.size());
+    resampled_for_[i] = static_cast<int>(found - next.begin());
+  }
+  resampled_ = std::move(next);
+}
+
 void Frame::run(const Target& t) {
   if (!t.pixels || t.w <= 0 || t.h <= 0) return;
+  keep_resampled(t);
   // Bands of a few dozen rows: enough of them that threads finishing early take more.
   const int n = std::clamp(t.h / 24, 1, 64);
   if (threads() <= 1 || n == 1) {
@@ -428,8 +432,25 @@ void Frame::run_band(const Target& t, const IRect& area) const {
   // left edge, so a pixel comes out the same whatever part of its row is drawn.
   const IRect band{0, area.y0, t.w, area.y1};
   auto row = [&](int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch; };
+  const spans::Kernels& k = spans::kernels();
   std::vector<int32_t> xs;
-  std::vector<uint8_t> xf;
+  std::vector<uint16_t> xw;
+  std::vector<uint32_t> samples;
+  // Two source rows of the blit being drawn, sampled across (see there).
+  std::vector<uint32_t> across_rows[2];
+  int across_row[2] = {-1, -1};
+  const Cmd* across_tex[2] = {nullptr, nullptr};
+  // Samples are written straight to the target when they replace it, else blended from a
+  // row of their own.
+  auto put = [&](uint32_t* d, int n, bool copy, const spans::Mod& mod, auto&& sample) {
+    if (copy) {
+      sample(d, n);
+      return;
+    }
+    if (samples.size() < static_cast<size_t>(n)) samples.resize(static_cast<size_t>(n));
+    sample(samples.data(), n);
+    k.blend(d, samples.data(), n, mod);
+  };
   // What lies beneath the last command that paints every pixel of the area without reading
   // them cannot show.
   auto covers = [&](const Cmd& c) {
@@ -446,14 +467,20 @@ void Frame::run_band(const Target& t, const IRect& area) const {
   size_t first = cmds_.size();
   while (first > 0 && !covers(cmds_[first - 1])) --first;
   if (first > 0) --first;
-  for (size_t i = first; i < cmds_.size(); ++i) {
-    const Cmd& c = cmds_[i];
+  for (size_t ci = first; ci < cmds_.size(); ++ci) {
+    const Cmd& c = cmds_[ci];
     const IRect rows = c.clip.meet(band);
     const IRect clip = rows.meet(area);
     if (clip.empty()) continue;
     switch (c.op) {
       case Op::Clear: {
-        for (int y = clip.y0; y < clip.y1; ++y) std::fill(row(y) + clip.x0, row(y) + clip.x1, c.argb);
+        // Pixels that the next command replaces whole (a background) need no clearing.
+        const Cmd* after = &c + 1 < cmds_.data() + cmds_.size() ? &c + 1 : nullptr;
+        if (after && after->op == Op::Blit && after->may_copy && after->tex->opaque && after->c.white_opaque()) {
+          const IRect covered = pixel_rect(after->x0, after->y0, after->x1, after->y1).meet(after->clip).meet(band);
+          if (covered.x0 <= clip.x0 && covered.y0 <= clip.y0 && covered.x1 >= clip.x1 && covered.y1 >= clip.y1) break;
+        }
+        for (int y = clip.y0; y < clip.y1; ++y) k.fill(row(y) + clip.x0, clip.x1 - clip.x0, c.argb);
         break;
       }
       case Op::Fill: {
@@ -463,9 +490,9 @@ void Frame::run_band(const Target& t, const IRect& area) const {
         for (int y = r.y0; y < r.y1; ++y) {
           uint32_t* d = row(y);
           if ((p >> 24) == 255) {
-            std::fill(d + r.x0, d + r.x1, p);
+            k.fill(d + r.x0, r.x1 - r.x0, p);
           } else {
-            for (int x = r.x0; x < r.x1; ++x) d[x] = over(p, d[x]);
+            k.fill_over(d + r.x0, r.x1 - r.x0, p);
           }
         }
         break;
@@ -478,9 +505,9 @@ void Frame::run_band(const Target& t, const IRect& area) const {
           triangle_rows(v[0], v[1], v[2], clip, [&](int y, int x0, int x1) {
             uint32_t* d = row(y);
             if (solid) {
-              std::fill(d + x0, d + x1, p);
+              k.fill(d + x0, x1 - x0, p);
             } else {
-              for (int x = x0; x < x1; ++x) d[x] = over(p, d[x]);
+              k.fill_over(d + x0, x1 - x0, p);
             }
           });
         }
@@ -488,7 +515,7 @@ void Frame::run_band(const Target& t, const IRect& area) const {
       }
       case Op::Tex: {
         const Pixmap& tex = *c.tex;
-        const Mod mod(c.c);
+        const spans::Mod mod = modulation(c.c);
         const bool copy = c.may_copy && tex.opaque && mod.identity;
         for (uint32_t i = 0; i < c.count; i += 3) {
           const Vertex* v = verts_.data() + c.first + i;
@@ -509,20 +536,16 @@ void Frame::run_band(const Target& t, const IRect& area) const {
           const int lx1 = std::clamp(static_cast<int>(std::lround(umax * tex.w)) - 1, lx0, tex.w - 1);
           const int ly0 = std::clamp(static_cast<int>(std::lround(vmin * tex.h)), 0, tex.h - 1);
           const int ly1 = std::clamp(static_cast<int>(std::lround(vmax * tex.h)) - 1, ly0, tex.h - 1);
-          const int32_t fx0 = lx0 << 16, fx1 = lx1 << 16, fy0 = ly0 << 16, fy1 = ly1 << 16;
-          const int64_t dux = to_fixed64(ua), dvx = to_fixed64(va);
-          triangle_rows(v[0], v[1], v[2], rows, [&](int y, int xs, int xend) {
-            const int xb = std::max(xs, clip.x0), xe = std::min(xend, clip.x1);
+          spans::AffineSample a{tex.px.data(), tex.w, 0, 0, to_fixed64(ua), to_fixed64(va), lx0 << 16, lx1 << 16, ly0 << 16, ly1 << 16,
+                                lx1, ly1};
+          triangle_rows(v[0], v[1], v[2], rows, [&](int y, int xstart, int xend) {
+            // A span cut by the area goes on from where its whole row starts.
+            const int xb = std::max(xstart, clip.x0), xe = std::min(xend, clip.x1);
             if (xb >= xe) return;
-            uint32_t* d = row(y);
-            const double cx = xs + 0.5 - x0, cy = y + 0.5 - y0;
-            int64_t su = to_fixed64(U0 + ua * cx + ub * cy) + (xb - xs) * dux, sv = to_fixed64(V0 + va * cx + vb * cy) + (xb - xs) * dvx;
-            for (int x = xb; x < xe; ++x, su += dux, sv += dvx) {
-              const int32_t cu = static_cast<int32_t>(std::clamp<int64_t>(su, fx0, fx1));
-              const int32_t cv = static_cast<int32_t>(std::clamp<int64_t>(sv, fy0, fy1));
-              const uint32_t s = sample(tex, cu, cv, lx1, ly1);
-              d[x] = copy ? s : over(mod.apply(s), d[x]);
-            }
+            const double cx = xstart + 0.5 - x0, cy = y + 0.5 - y0;
+            a.su = to_fixed64(U0 + ua * cx + ub * cy) + (xb - xstart) * a.du;
+            a.sv = to_fixed64(V0 + va * cx + vb * cy) + (xb - xstart) * a.dv;
+            put(row(y) + xb, xe - xb, copy, mod, [&](uint32_t* out, int n) { k.affine_sample(out, n, a); });
           });
         }
         break;
@@ -532,22 +555,20 @@ void Frame::run_band(const Target& t, const IRect& area) const {
         const IRect dr = pixel_rect(c.x0, c.y0, c.x1, c.y1);
         const IRect r = dr.meet(clip);
         if (r.empty()) break;
-        const Mod mod(c.c);
+        const spans::Mod mod = modulation(c.c);
         const bool copy = c.may_copy && tex.opaque && mod.identity;
         const int sw = c.src.x1 - c.src.x0, sh = c.src.y1 - c.src.y0;
+        const int n = r.x1 - r.x0;
         if (dr.x1 - dr.x0 == sw && dr.y1 - dr.y0 == sh) {
           // Pixel for pixel.
           for (int y = r.y0; y < r.y1; ++y) {
             const uint32_t* s = tex.px.data() + static_cast<size_t>(c.src.y0 + y - dr.y0) * static_cast<size_t>(tex.w) +
                                 static_cast<size_t>(c.src.x0 + r.x0 - dr.x0);
             uint32_t* d = row(y) + r.x0;
-            const int n = r.x1 - r.x0;
             if (copy) {
               std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
-            } else if (mod.identity) {
-              for (int x = 0; x < n; ++x) d[x] = over(s[x], d[x]);
             } else {
-              for (int x = 0; x < n; ++x) d[x] = over(mod.apply(s[x]), d[x]);
+              k.blend(d, s, n, mod);
             }
           }
           break;
@@ -555,28 +576,80 @@ void Frame::run_band(const Target& t, const IRect& area) const {
         // Scaled: each target pixel's centre mapped into the source rectangle.
         const double kx = sw / static_cast<double>(c.x1 - c.x0), ky = sh / static_cast<double>(c.y1 - c.y0);
         const int lx0 = c.src.x0, lx1 = c.src.x1 - 1, ly0 = c.src.y0, ly1 = c.src.y1 - 1;
-        const int n = r.x1 - r.x0;
-        xs.resize(static_cast<size_t>(n));
-        xf.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-          const double u = std::clamp(c.src.x0 + (r.x0 + i + 0.5 - c.x0) * kx - 0.5, static_cast<double>(lx0), static_cast<double>(lx1));
-          const int32_t f = to_fixed(u);
-          xs[static_cast<size_t>(i)] = f >> 16;
-          xf[static_cast<size_t>(i)] = static_cast<uint8_t>((static_cast<uint32_t>(f) >> 8) & 0xFF);
-        }
+        // Per column the left texel of the pair it blends and the right one's weight; a
+        // column on the last texel blends it in full with the one before.
+        // (Worked out when a row is first sampled: rows kept from the last run need none.)
+        const bool one_column = lx1 == lx0;
+        bool columns_ready = false;
+        auto columns = [&] {
+          xs.resize(static_cast<size_t>(n));
+          xw.resize(static_cast<size_t>(n));
+          for (int i = 0; i < n; ++i) {
+            const double u = std::clamp(c.src.x0 + (r.x0 + i + 0.5 - c.x0) * kx - 0.5, static_cast<double>(lx0), static_cast<double>(lx1));
+            const int32_t f = to_fixed(u);
+            const int ix = f >> 16;
+            const uint16_t fx = static_cast<uint16_t>((static_cast<uint32_t>(f) >> 8) & 0xFF);
+            const bool last = ix == lx1 && !one_column;
+            xs[static_cast<size_t>(i)] = last ? ix - 1 : ix;
+            xw[static_cast<size_t>(i)] = last ? uint16_t{256} : fx;
+          }
+          columns_ready = true;
+        };
+        // Rows sampled across are kept: target rows next to each other mostly blend the same
+        // pair of source rows.
+        auto across = [&](int sy, int slot) -> const uint32_t* {
+          if (across_row[slot] != sy || across_tex[slot] != &c) {
+            if (!columns_ready) columns();
+            const spans::RowSample rs{tex.px.data() + static_cast<size_t>(sy) * static_cast<size_t>(tex.w), xs.data(), xw.data(),
+                                      one_column};
+            across_rows[slot].resize(static_cast<size_t>(n));
+            k.row_sample(across_rows[slot].data(), n, rs);
+            across_row[slot] = sy;
+            across_tex[slot] = &c;
+          }
+          return across_rows[slot].data();
+        };
+        Resampled* kept = ci < resampled_for_.size() && resampled_for_[ci] >= 0 ? &resampled_[static_cast<size_t>(resampled_for_[ci])] : nullptr;
+        if (kept && (kept->px.empty() || kept->area.x0 != r.x0 || kept->area.x1 != r.x1)) kept = nullptr;
         for (int y = r.y0; y < r.y1; ++y) {
+          uint32_t* d = row(y) + r.x0;
+          uint32_t* kept_row = nullptr;
+          if (kept) {
+            const size_t ky_row = static_cast<size_t>(y - kept->area.y0);
+            kept_row = kept->px.data() + ky_row * static_cast<size_t>(n);
+            if (kept->rows_done[ky_row]) {
+              if (copy) {
+                std::memcpy(d, kept_row, static_cast<size_t>(n) * sizeof(uint32_t));
+              } else {
+                k.blend(d, kept_row, n, mod);
+              }
+              continue;
+            }
+            kept->rows_done[ky_row] = 1;
+          }
           const double v = std::clamp(c.src.y0 + (y + 0.5 - c.y0) * ky - 0.5, static_cast<double>(ly0), static_cast<double>(ly1));
           const int32_t fv = to_fixed(v);
           const int iy = fv >> 16, iy1 = std::min(iy + 1, ly1);
           const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xFF;
-          const uint32_t* r0 = tex.px.data() + static_cast<size_t>(iy) * static_cast<size_t>(tex.w);
-          const uint32_t* r1 = tex.px.data() + static_cast<size_t>(iy1) * static_cast<size_t>(tex.w);
-          uint32_t* d = row(y) + r.x0;
-          for (int i = 0; i < n; ++i) {
-            const int ix = xs[static_cast<size_t>(i)], ix1 = std::min(ix + 1, lx1);
-            const uint32_t fx = xf[static_cast<size_t>(i)];
-            const uint32_t s = lerp4(lerp4(r0[ix], r0[ix1], fx), lerp4(r1[ix], r1[ix1], fx), fy);
-            d[i] = copy ? s : over(mod.apply(s), d[i]);
+          // The slots go by the source row's parity, so the lower row of one target row is
+          // found as the upper row of the next.
+          const uint32_t* top = across(iy, iy & 1);
+          const uint32_t* bottom = fy == 0 ? top : across(iy1, iy1 & 1);
+          if (kept_row) {
+            // Sampled into the kept row, then drawn from it.
+            if (fy != 0) {
+              k.lerp_rows(kept_row, top, bottom, n, fy);
+            } else {
+              std::memcpy(kept_row, top, static_cast<size_t>(n) * sizeof(uint32_t));
+            }
+            top = kept_row;
+          }
+          if (fy != 0 && !kept_row) {
+            put(d, n, copy, mod, [&](uint32_t* out, int m) { k.lerp_rows(out, top, bottom, m, fy); });
+          } else if (copy) {
+            std::memcpy(d, top, static_cast<size_t>(n) * sizeof(uint32_t));
+          } else {
+            k.blend(d, top, n, mod);
           }
         }
         break;

@@ -106,9 +106,23 @@ class Frame {
   void add_with_vertices(Cmd c, const Vertex* v, size_t n);
   // Carries out every command on the pixels of `area`, a part of the target.
   void run_band(const Target& t, const IRect& area) const;
+  void keep_resampled(const Target& t);
   IRect clip_{0, 0, 1 << 30, 1 << 30};
   std::vector<Cmd> cmds_;
   std::vector<Vertex> verts_;
+  // Large scaled pictures kept from one run to the next as the samples they gave at the
+  // target's pixels, so that one that stays where it was (a background behind things that
+  // move) is copied again instead of sampled again. An entry is made for a picture drawn the
+  // same way in two runs running; its rows are filled as they are drawn.
+  struct Resampled {
+    uint64_t serial = 0;
+    IRect src, area;  // area: the target pixels kept
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<uint32_t> px;        // area's samples row by row; empty while seen once only
+    std::vector<uint8_t> rows_done;  // per row of area: its samples are in px
+  };
+  mutable std::vector<Resampled> resampled_;
+  std::vector<int> resampled_for_;  // per command: its entry, or -1
 };
 
 // Threads that carry out frames; 1 draws on the calling thread only. Tests use it to show

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/canvas.h"
@@ -404,7 +406,28 @@ bool Engine::send_key(const std::string& key) {
   auto snapshot = impl_->key_listeners;
   for (auto& l : snapshot)
     if (l.fn && l.fn(key)) return true;
-  return false;
+  if (scenes_->is_changing() || impl_->touch_down) return false;
+  // What is on top gets the key: an open overlay is modal.
+  Scene* target = scenes_->overlay();
+  if (!target && scenes_->overlay_name().empty()) target = scenes_->current();
+  return target && target->key(key);
+}
+
+bool Engine::touch_is_down() const { return impl_->touch_down; }
+
+bool Engine::tap_by_key(DisplayObject& control) {
+  if (scenes_->is_changing() || impl_->touch_down || control.is_removed()) return false;
+  const auto b = control.content_bounds();
+  const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  const auto hits = hit_test(x, y);
+  if (hits.empty()) return false;
+  // The front-most object that takes input there must be the control or inside it.
+  const DisplayObject* o = hits.front();
+  while (o && o != &control) o = o->parent();
+  if (!o) return false;
+  inject_touch("began", x, y);
+  inject_touch("ended", x, y);
+  return true;
 }
 
 size_t Engine::num_frame_listeners() const { return impl_->frame_listeners.size(); }
@@ -679,6 +702,10 @@ int Engine::run() {
   bool mouse_down = false;
   bool need_draw = true;
   double last_poll = 0;  // the first poll a second in: nothing of it is needed for the first frame
+  // With SERENIGMA_COUNT_FRAMES set, every frame shown is written to stderr as "frame N", for
+  // benchmarks that count frames against the app's CPU time.
+  const bool count_frames = std::getenv("SERENIGMA_COUNT_FRAMES") != nullptr;
+  unsigned long long frames_shown = 0;
 
   auto to_content = [&](int wx, int wy) {
     int ww = 1, wh = 1;
@@ -791,7 +818,7 @@ int Engine::run() {
       DisplayObject::dirty_flag() = false;
       need_draw = false;
       const double t0 = now_ms();
-      present_window();
+      if (present_window() && count_frames) std::fprintf(stderr, "frame %llu\n", ++frames_shown);
       // Keep to about 60 frames a second.
       const double spent = now_ms() - t0;
       if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));

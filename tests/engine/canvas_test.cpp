@@ -3,12 +3,14 @@
 // blending is premultiplied (no dark fringe around transparent pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/canvas_spans.h"
 
 using namespace eng::canvas;
 
@@ -39,6 +41,23 @@ struct ThreadsBack {
   int before = threads();
   ~ThreadsBack() { set_threads(before); }
 };
+
+struct WidthBack {
+  int before = spans::width();
+  ~WidthBack() { spans::use_width(before); }
+};
+
+// A picture of random premultiplied texels (alpha 0, 255 and between).
+Pixmap random_pixmap(std::mt19937& rng, int w, int h) {
+  Pixmap p = solid(w, h, 0);
+  for (uint32_t& px : p.px) {
+    const uint32_t k = rng() % 4;
+    const uint32_t a = k == 0 ? 0 : k == 1 ? 255 : static_cast<uint32_t>(rng() % 256);
+    px = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
+  }
+  p.opaque = false;
+  return p;
+}
 
 }  // namespace
 
@@ -177,4 +196,138 @@ TEST(Canvas, WildCoordinatesAreHeldSafe) {
   f.run(pic.target());
   // The wide triangle covers the rows below y = 5 across the whole width.
   EXPECT_EQ(pic.at(20, 20) & 0x00FFFFFFu, 0x00FF00u);
+}
+
+// Every width of the inner loops (plain, and SSE2 where the processor has it) draws exactly
+// the plain picture: spans of every length, scaled and turned pictures up to the last texel of
+// their memory, one texel wide or high, opaque and translucent, tinted or not, over a target
+// of random pixels.
+TEST(Canvas, EveryVectorWidthDrawsThePlainPicture) {
+  WidthBack keep;
+  std::mt19937 rng(3);
+  const Pixmap clear = random_pixmap(rng, 37, 23);
+  Pixmap opaque = random_pixmap(rng, 29, 31);
+  for (uint32_t& p : opaque.px) p |= 0xFF000000u;
+  opaque.opaque = true;
+  Pixmap column = random_pixmap(rng, 1, 9), row = random_pixmap(rng, 9, 1);
+  const Pixmap* texs[] = {&clear, &opaque, &column, &row};
+  const Color8 tints[] = {{}, {255, 255, 255, 128}, {200, 100, 50, 255}, {10, 240, 130, 77}};
+  auto build = [&](Frame& f) {
+    std::mt19937 r(5);
+    std::uniform_real_distribution<float> p(-30, 230), u(0, 1), len(0.2f, 90);
+    for (int i = 0; i < 240; ++i) {
+      const Pixmap& t = *texs[i % 4];
+      const Color8 c = tints[(i / 4) % 4];
+      const float x = p(r), y = p(r), w = len(r) * (i % 7 == 0 ? -1.0f : 1.0f), h = len(r);
+      const int sx = static_cast<int>(r() % static_cast<unsigned>(t.w)), sy = static_cast<int>(r() % static_cast<unsigned>(t.h));
+      switch (i % 5) {
+        case 0:  // to the last texel, scaled
+          f.blit(&t, {sx, sy, t.w, t.h}, x, y, x + w, y + h, c);
+          break;
+        case 1:  // pixel for pixel
+          f.blit(&t, {sx, sy, t.w, t.h}, std::floor(x), std::floor(y), std::floor(x) + (t.w - sx), std::floor(y) + (t.h - sy), c);
+          break;
+        case 2: {
+          const Vertex v[6] = {{x, y, u(r), u(r)}, {x + w, y, u(r), u(r)}, {x + w, y + h, 1, 1},
+                               {x, y, 0, 0},       {p(r), p(r), u(r), u(r)}, {x, y + h, u(r), 1}};
+          f.textured(&t, v, 6, c);
+          break;
+        }
+        case 3:
+          f.fill_rect(x, y, x + w, y + h, {static_cast<uint8_t>(r()), static_cast<uint8_t>(r()), static_cast<uint8_t>(r()),
+                                           static_cast<uint8_t>(r())});
+          break;
+        default: {
+          const Vertex v[3] = {{x, y}, {x + w, y + h / 3}, {x + w / 2, y + h}};
+          f.triangles(v, 3, {static_cast<uint8_t>(r()), 90, 200, static_cast<uint8_t>(r() % 255)});
+          break;
+        }
+      }
+    }
+    // Each whole picture turned and enlarged: its edges sample its last column and row.
+    for (int j = 0; j < 4; ++j) {
+      const float x = 8.5f + 50 * j, y = 130.25f;
+      const Vertex a{x, y, 0, 0}, b{x + 44, y + 6, 1, 0}, d{x + 38, y + 70, 1, 1}, e{x - 6, y + 64, 0, 1};
+      const Vertex quad[6] = {a, b, d, a, d, e};
+      f.textured(texs[j], quad, 6, tints[j]);
+    }
+  };
+  std::mt19937 bg(9);
+  Picture base(211, 203);
+  for (uint32_t& px : base.px) px = 0xFF000000u | (bg() & 0xFFFFFFu);
+  std::vector<uint32_t> plain;
+  for (int w = spans::PLAIN; w <= spans::widest(); ++w) {
+    ASSERT_EQ(spans::use_width(w), w);
+    Picture pic = base;
+    Frame f;
+    build(f);
+    f.run(pic.target());
+    if (w == spans::PLAIN) {
+      plain = pic.px;
+      continue;
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differ += plain[i] != pic.px[i];
+    EXPECT_EQ(differ, 0u) << "width " << w;
+  }
+}
+
+
+// One frame object drawing a run of frames (a large scaled background kept, moved, changed,
+// tinted and clipped, with a sprite moving over it) gives each frame exactly the picture a
+// new frame object gives it: nothing of an earlier frame shows through.
+TEST(Canvas, FramesDrawnAgainMatchFreshOnes) {
+  ThreadsBack keep;
+  std::mt19937 rng(21);
+  Pixmap back = random_pixmap(rng, 64, 40);
+  for (uint32_t& p : back.px) p |= 0xFF000000u;
+  back.opaque = true;
+  back.serial = new_serial();
+  Pixmap other = back;
+  for (uint32_t& p : other.px) p ^= 0x00FFFFFFu;
+  other.serial = new_serial();
+  const Pixmap sprite = random_pixmap(rng, 9, 7);
+  struct Step {
+    const Pixmap* tex;
+    float x0, y0, x1, y1;
+    Color8 tint;
+    IRect clip;
+  };
+  const IRect all{0, 0, 1 << 30, 1 << 30};
+  const Step steps[] = {
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // first seen
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // kept
+      {&back, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                     // drawn from what was kept
+      {&other, -0.3f, 0.2f, 150.4f, 101.1f, {}, all},                    // other pixels in its place
+      {&back, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},                       // moved: the clear shows round it
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},                      // kept again
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {255, 200, 100, 160}, all},    // tinted
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, {10, 20, 120, 80}},        // clipped
+      {&other, 3.6f, -0.2f, 150.4f, 100.6f, {}, all},
+  };
+  Frame again;
+  int i = 0;
+  for (const Step& s : steps) {
+    auto build = [&](Frame& f) {
+      f.clear_commands();
+      f.clear(0xFF203040u);
+      f.set_clip(s.clip);
+      f.blit(s.tex, {0, 0, s.tex->w, s.tex->h}, s.x0, s.y0, s.x1, s.y1, s.tint);
+      f.set_clip(all);
+      f.blit(&sprite, {0, 0, 9, 7}, 10.5f + 7 * i, 20.25f, 30.5f + 7 * i, 35.75f, {});
+    };
+    set_threads(i % 2 ? 6 : 1);
+    // A colour nothing draws: every pixel is cleared or drawn over.
+    const uint32_t unset = 0xFF999999u;
+    Picture kept(150, 100, unset), fresh(150, 100, unset);
+    build(again);
+    again.run(kept.target());
+    Frame f;
+    build(f);
+    f.run(fresh.target());
+    EXPECT_TRUE(kept.px == fresh.px) << "frame " << i;
+    EXPECT_EQ(std::count(fresh.px.begin(), fresh.px.end(), unset), 0) << "frame " << i;
+    ++i;
+  }
 }
