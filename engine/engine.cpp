@@ -152,6 +152,8 @@ struct Engine::Impl {
   const void* shown_surface = nullptr;
   const void* shown_pixels = nullptr;
   std::vector<SDL_Rect> shown_rects;
+  // The last frame was the same picture as the one before: nothing was drawn or shown.
+  bool unchanged = false;
 
   detail::TextureCache& the_cache() {
     if (!cache) cache = detail::new_texture_cache();
@@ -501,6 +503,7 @@ void Engine::quit() { impl_->quit = true; }
 // ---- Rendering
 
 bool Engine::present_window() {
+  impl_->unchanged = false;
   if (impl_->gpu && present_gpu()) return true;
   // Also the frame the GPU could not draw: it is drawn again here.
   return present_software();
@@ -584,7 +587,8 @@ bool Engine::present_software() {
   detail::finish_stage(m.the_cache(), *this, surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   // Nothing changed: the window already shows this frame.
-  if (regions.empty()) return true;
+  m.unchanged = regions.empty();
+  if (m.unchanged) return true;
   int shown = 0;
   if (whole) {
     shown = SDL_UpdateWindowSurface(m.window);
@@ -818,7 +822,7 @@ int Engine::run() {
       DisplayObject::dirty_flag() = false;
       need_draw = false;
       const double t0 = now_ms();
-      if (present_window() && count_frames) std::fprintf(stderr, "frame %llu\n", ++frames_shown);
+      if (present_window() && count_frames && !m.unchanged) std::fprintf(stderr, "frame %llu\n", ++frames_shown);
       // Keep to about 60 frames a second.
       const double spent = now_ms() - t0;
       if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
