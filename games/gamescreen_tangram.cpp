@@ -172,19 +172,27 @@ bool inside_content(const TangramBox& b, double s) {
          b.bottom(s) <= DH + OVERLAP_EPS;
 }
 
-// The nearest place for box k that is inside the content area and overlaps no other box.
-// The nearest such place has each coordinate either unchanged or against an edge of another
-// box or of the content area, so those are the places tried.
-std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k, double s) {
+// The nearest place for box k that is inside the content area and overlaps no other box
+// and nothing to keep clear. The nearest such place has each coordinate either unchanged or
+// against an edge of another box, of something kept clear or of the content area, so those
+// are the places tried.
+std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k,
+                                             const std::vector<TangramBox>& keep_clear, double s) {
   const TangramBox& b = boxes[k];
   std::vector<double> xs = {b.x, s / 2, DW - b.w + s / 2}, ys = {b.y, s / 2, DH - b.h + s / 2};
-  for (size_t o = 0; o < boxes.size(); ++o) {
-    if (o == k || boxes[o].w <= 0 || boxes[o].h <= 0) continue;
-    xs.push_back(boxes[o].right(s) + s / 2);
-    xs.push_back(boxes[o].left(s) - b.w + s / 2);
-    ys.push_back(boxes[o].bottom(s) + s / 2);
-    ys.push_back(boxes[o].top(s) - b.h + s / 2);
-  }
+  auto edges_of = [&](const TangramBox& o) {
+    if (o.w <= 0 || o.h <= 0) return;
+    xs.push_back(o.right(s) + s / 2);
+    xs.push_back(o.left(s) - b.w + s / 2);
+    ys.push_back(o.bottom(s) + s / 2);
+    ys.push_back(o.top(s) - b.h + s / 2);
+  };
+  for (size_t o = 0; o < boxes.size(); ++o)
+    if (o != k) edges_of(boxes[o]);
+  for (const TangramBox& o : keep_clear) edges_of(o);
+  auto clear_of_kept = [&](const TangramBox& at) {
+    return std::none_of(keep_clear.begin(), keep_clear.end(), [&](const TangramBox& o) { return boxes_cross(at, o, s); });
+  };
   std::optional<TangramBox> best;
   double best_d = 0;
   for (double x : xs)
@@ -192,7 +200,7 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
       TangramBox at{x, y, b.w, b.h};
       const double d = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
       if (best && d >= best_d) continue;
-      if (!inside_content(at, s) || crosses_any(boxes, k, at, s)) continue;
+      if (!inside_content(at, s) || crosses_any(boxes, k, at, s) || !clear_of_kept(at)) continue;
       best = at;
       best_d = d;
     }
@@ -201,17 +209,22 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
 
 }  // namespace
 
-void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s) {
-  // A box that cannot move gets another chance once the others have moved.
-  for (size_t round = 0; round < boxes.size(); ++round) {
-    bool any = false;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      if (!crosses_any(boxes, k, boxes[k], s)) continue;
-      any = true;
-      if (auto to = nearest_free_place(boxes, k, s)) boxes[k] = *to;
-    }
-    if (!any) return;
-  }
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s, const std::vector<TangramBox>& keep_clear) {
+  auto any_crossing = [&] {
+    for (size_t k = 0; k < boxes.size(); ++k)
+      if (crosses_any(boxes, k, boxes[k], s)) return true;
+    return false;
+  };
+  auto part = [&](const std::vector<TangramBox>& clear) {
+    // A box that cannot move gets another chance once the others have moved.
+    for (size_t round = 0; round < boxes.size() && any_crossing(); ++round)
+      for (size_t k = 0; k < boxes.size(); ++k)
+        if (crosses_any(boxes, k, boxes[k], s))
+          if (auto to = nearest_free_place(boxes, k, clear, s)) boxes[k] = *to;
+  };
+  part(keep_clear);
+  // Lying on what is kept clear is better than lying on another box.
+  if (!keep_clear.empty()) part({});
   for (size_t k = 0; k < boxes.size(); ++k)
     if (crosses_any(boxes, k, boxes[k], s)) {
       eng::log_line("Shapes: no free place on the tray for piece " + std::to_string(k + 1));
@@ -243,7 +256,9 @@ std::vector<TangramBox> tray_boxes(const PieceSet& ordered, int rows, int cols, 
     boxes.push_back(b);
   }
   spread_boxes(boxes, s);
-  part_overlapping_boxes(boxes, s);
+  // A piece moved off another is not moved onto the frame (the larger pencil square).
+  const double fw = TANGRAM_FRAME_OUTER * cols * s, fh = TANGRAM_FRAME_OUTER * rows * s;
+  part_overlapping_boxes(boxes, s, {TangramBox{CX - fw / 2 + s / 2, CY - fh / 2 + s / 2, fw, fh}});
   return boxes;
 }
 
@@ -335,7 +350,7 @@ void GamescreenTangram::build_frame() {
   fade.time = 500;
   fade.delay = 1000;
   to(grey, fade);
-  for (double k : {1.0, 1.02}) {
+  for (double k : {1.0, TANGRAM_FRAME_OUTER}) {
     auto pencil = eng::new_image(frame_.get(), TANGRAM_PENCIL, w * k, h * k);
     pencil->name = "tangram_frame_pencil";
     pencil->x = CX;
@@ -437,6 +452,9 @@ void GamescreenTangram::fix_piece(TangramPiece& p) {
 void GamescreenTangram::add_crane() {
   auto crane = eng::new_group(pieces_layer_.get());
   crane->name = "tangram_crane";
+  // Beneath the pieces: the upper right tray slot reaches into the crane's frame on most
+  // levels, and a decoration must not hide a piece.
+  crane->to_back();
   crane->x = CX + 180;
   crane->y = CY - 120;
   const std::vector<int> frames = srange(1, 31);

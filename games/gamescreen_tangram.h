@@ -25,6 +25,7 @@ inline constexpr const char* TANGRAM_GAME = "shapes";
 
 constexpr double TANGRAM_S = 30;  // cell size, at every level
 constexpr double TANGRAM_SPREAD = 1.4 * TANGRAM_S;
+constexpr double TANGRAM_FRAME_OUTER = 1.02;  // the larger pencil square, against the frame
 constexpr double TANGRAM_GLIDE_MS = 650;
 constexpr double TANGRAM_WIN_DELAY_MS = 1500;
 constexpr double TANGRAM_PASS_FLASH_MS = 650 + 400;
@@ -94,8 +95,10 @@ void spread_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
 
 // Moves apart the boxes that still overlap after spreading (touching is allowed): each box
 // that overlaps another goes to the nearest place, inside the content area, where it
-// overlaps none. Boxes of no size are left alone.
-void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
+// overlaps none and, where there is such a place, none of `keep_clear`. Boxes of no size
+// are left alone.
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S,
+                            const std::vector<TangramBox>& keep_clear = {});
 
 // Where the pieces of a set (tallest first) lie at the start: each box centred on its tray
 // slot and held in the content area, then spread, and then parted where two still overlap.
