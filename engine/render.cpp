@@ -95,6 +95,16 @@ std::string suffixed_path(const std::string& path, const std::string& suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+namespace {
+
+// The file of an image path at a resolution: under the asset folder unless absolute.
+std::string asset_file(const EngineConfig& cfg, const std::string& path, const std::string& suffix) {
+  const std::string rel = suffixed_path(path, suffix);
+  return (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
+}
+
+}  // namespace
+
 size_t automatic_texture_bound(double px_scale) {
   // Room for the menu with an overlay above it, or a busy game with the menu beneath it.
   constexpr double BYTES_PER_SQUARE_SCALE = 13.5 * 1024 * 1024;
@@ -223,9 +233,7 @@ struct TextureCache {
     std::vector<std::string> suffixes{""};
     for (const ImageSuffix& s : cfg.image_suffixes) suffixes.push_back(s.suffix);
     for (const std::string& sfx : suffixes) {
-      const std::string rel = suffixed_path(path, sfx);
-      const std::string full = (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
-      if (auto head = read_picture_header(full); head && head->w > 0 && head->h > 0) {
+      if (auto head = read_picture_header(asset_file(cfg, path, sfx)); head && head->w > 0 && head->h > 0) {
         const double r = suffix_ratio(sfx);
         size = std::pair<double, double>{head->w / r, head->h / r};
         break;
@@ -288,9 +296,7 @@ struct TextureCache {
   // of the first file it would read (files without one count as a megabyte).
   static uint64_t decoded_guess(const EngineConfig& cfg, const Wanted& w) {
     for (const std::string& s : {w.suffix, std::string()}) {
-      std::string rel = suffixed_path(w.path, s);
-      std::string full = (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
-      if (auto head = read_picture_header(full)) {
+      if (auto head = read_picture_header(asset_file(cfg, w.path, s))) {
         const uint64_t bytes = uint64_t{head->w} * head->h * 4;
         return w.largest > 0 && bytes > w.largest ? w.largest : bytes;
       }
@@ -312,11 +318,9 @@ struct TextureCache {
       for (auto& s : table)
         if (s.min_scale <= chosen_min) tries.push_back(s.suffix);
     tries.push_back("");
-    const std::string& dir = cfg.asset_dir;
     for (size_t i = 0; i < tries.size(); ++i) {
       const std::string& s = tries[i];
-      std::string rel = suffixed_path(w.path, s);
-      std::string full = (!rel.empty() && rel[0] == '/') || dir.empty() ? rel : dir + "/" + rel;
+      const std::string full = asset_file(cfg, w.path, s);
       if (i + 1 < tries.size() && w.largest > 0) {
         const auto head = read_picture_header(full);
         if (head && uint64_t{head->w} * head->h * 4 > w.largest) {
