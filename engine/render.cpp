@@ -321,14 +321,16 @@ struct TextureCache {
     for (size_t i = 0; i < tries.size(); ++i) {
       const std::string& s = tries[i];
       const std::string full = asset_file(cfg, w.path, s);
+      const double file_ratio = suffix_ratio(s);
       if (i + 1 < tries.size() && w.largest > 0) {
+        // (A file over the side bound is refused below, with its reason.)
         const auto head = read_picture_header(full);
-        if (head && uint64_t{head->w} * head->h * 4 > w.largest) {
+        const uint32_t side = picture_side_bound(file_ratio);
+        if (head && head->w <= side && head->h <= side && uint64_t{head->w} * head->h * 4 > w.largest) {
           out.passed_over = full + " (" + std::to_string((uint64_t{head->w} * head->h * 4) >> 20) + " MB)";
           continue;
         }
       }
-      const double file_ratio = suffix_ratio(s);
       std::string why;
       SDL_Surface* surf = decode_picture_file(full, file_ratio, why);
       if (!surf) {
@@ -410,13 +412,17 @@ struct TextureCache {
     t.res = w.res;
     t.last_drawn = frame;
     t.loaded = true;
-    if (!d.passed_over.empty() && reported.insert(d.passed_over).second)
-      log_line("Textures: " + d.passed_over + " is too large to hold; a lower resolution is drawn instead");
-    if (!d.full.empty() && !d.refused.empty() && reported.insert(d.refused).second)
-      log_line("Textures: " + d.refused + "; a lower resolution is drawn instead");
+    if (!d.passed_over.empty()) d.passed_over += " is too large to hold";
     if (d.full.empty()) {
-      if (reported.insert(w.path).second) log_line("Missing image " + w.path + (d.refused.empty() ? "" : ": " + d.refused));
-    } else if (d.pix.w <= 0 || d.pix.h <= 0) {
+      // Drawn as missing: one line, with the first reason there was.
+      const std::string& why = !d.refused.empty() ? d.refused : d.passed_over;
+      if (reported.insert(w.path).second) log_line("Missing image " + w.path + (why.empty() ? "" : ": " + why));
+      images[w.key] = std::move(t);
+      return;
+    }
+    for (const std::string* why : {&d.passed_over, &d.refused})
+      if (!why->empty() && reported.insert(*why).second) log_line("Textures: " + *why + "; a lower resolution is drawn instead");
+    if (d.pix.w <= 0 || d.pix.h <= 0) {
       log_line("Cannot make a texture of " + d.full);
     } else {
       make_room(d.pix.bytes(), bound_for(e, w.window_scale));
