@@ -145,6 +145,11 @@ std::optional<bool> setup_onetime_button(eng::DisplayObject& button, eng::TapEve
                                          bool confirm) {
   if (is_locked(button)) return std::nullopt;
   eng::Group* parent = button.parent();
+  if (confirm && parent != nullptr && game_is_over(*parent)) {
+    // Nothing is left to confirm: the result box is on its way.
+    eng::log_line("setup_onetime_button: the game is over; " + button.name + " asks nothing");
+    return std::nullopt;
+  }
   if (confirm && (parent == nullptr || !child_named(*parent, "areyousure_front"))) {
     // The scene is still coming in: its dialog is built when it has fully shown.
     eng::log_line("setup_onetime_button: the dialog of " + button.name + " is not ready; tap ignored");
@@ -244,8 +249,11 @@ bool show_dialog(eng::Group& group, eng::DisplayObject& tapped, const ButtonActi
   if (auto yes = front->find("yes")) {
     yes->props["options"] = options_of(tapped);
     yes->on_tap = [action, weak_group](eng::TapEvent& ev) {
+      auto g = std::dynamic_pointer_cast<eng::Group>(weak_group.lock());
+      // A "yes" tapped while the dialog closes under a game that has just ended does nothing.
+      if (g && game_is_over(*g)) return true;
       if (ev.target) setup_onetime_button(*ev.target, ev, action, false);
-      if (auto g = std::dynamic_pointer_cast<eng::Group>(weak_group.lock())) fade_dialog(*g, 150);
+      if (g) fade_dialog(*g, 150);
       return true;
     };
   }
@@ -261,6 +269,15 @@ bool show_dialog(eng::Group& group, eng::DisplayObject& tapped, const ButtonActi
   }
   return true;
 }
+
+void mark_game_over(eng::Group& group) {
+  if (game_is_over(group)) return;
+  group.props["game_over"] = true;
+  auto front = child_named(group, "areyousure_front");
+  if (front && front->alpha > 0) fade_dialog(group, 150);
+}
+
+bool game_is_over(eng::Group& group) { return group.props.value("game_over", false) == true; }
 
 void add_home_button(eng::Group& group, const json& options) {
   App& a = app();

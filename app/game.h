@@ -79,6 +79,12 @@ eng::ObjPtr dim_scene_of(eng::DisplayObject& obj);
 bool scene_is_leaving(eng::DisplayObject& obj);
 void mark_scene_leaving(eng::DisplayObject& obj);
 
+// The game of the front group `group` is decided (won or passed), whether or not its result
+// box has come yet: an open "are you sure?" dialog closes (its "yes" no longer acts) and a
+// confirmed button of the group opens none from now on. do_win marks it too.
+void mark_game_over(eng::Group& group);
+bool game_is_over(eng::Group& group);
+
 // Builds the hidden "are you sure?" dialog into the front group (again on top, when it
 // is already there).
 void build_dialog(eng::Group& group);

@@ -14,6 +14,7 @@
 #include "app/catalog.h"
 #include "app/reminder.h"
 #include "app/state_files.h"
+#include "engine/asset_dir.h"
 #include "engine/cli.h"
 #include "engine/log.h"
 #include "engine/services_desktop.h"
@@ -271,7 +272,7 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   eng::LaunchOptions lo;
   std::string message;
   if (!eng::parse_launch_options(argc, argv, lo, &message)) {
-    if (lo.help_requested) {
+    if (lo.help_requested || lo.version_requested) {
       std::cout << message;
       return 0;
     }
@@ -280,12 +281,19 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   }
   eng::DesktopOptions dopts;
   dopts.data_dir = lo.data_dir.empty() ? eng::default_data_dir() : lo.data_dir;
-  dopts.program_dir = eng::program_dir();
   dopts.model = lo.model;
   dopts.app_name = app_settings().display_name.empty() ? "Serenigma" : app_settings().display_name;
   std::error_code ec;
   std::filesystem::create_directories(dopts.data_dir, ec);
   eng::set_log_file(dopts.data_dir + "/serenigma.log");
+  // Without its pictures the app would open a black window: it stops and says where it looked.
+  const std::vector<std::string> looked_in = eng::asset_dir_candidates(eng::program_dir());
+  const std::vector<std::string> needed = {"graphics", "sound", "music", "data"};
+  dopts.program_dir = eng::find_asset_dir(looked_in, needed);
+  if (dopts.program_dir.empty()) {
+    eng::log_line(eng::missing_assets_message(looked_in, needed));
+    return 1;
+  }
 
   eng::EngineConfig cfg = engine_config_for(content_config());
   cfg.asset_dir = dopts.program_dir;
@@ -293,6 +301,7 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   cfg.window_w = lo.window_w;
   cfg.window_h = lo.window_h;
   cfg.fullscreen = lo.fullscreen;
+  cfg.renderer = lo.renderer;
   double scale = static_cast<double>(lo.window_w) / cfg.content_w;
   if (static_cast<double>(lo.window_h) / cfg.content_h < scale) scale = static_cast<double>(lo.window_h) / cfg.content_h;
   eng::Services services = eng::make_desktop_services(dopts, scale);

@@ -436,6 +436,7 @@ void do_win(eng::Group& group, const json& result) {
     eng::log_line("do_win: this game has already ended; ignored");
     return;
   }
+  mark_game_over(group);
   const json r = result.is_object() ? result : json::object();
   const std::string gamename = text_of(r, "gamename");
   if (gamename.empty()) eng::log_line("do_win: the result has no game name: " + r.dump());

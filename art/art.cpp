@@ -2,6 +2,7 @@
 #include "art/art.h"
 
 #include <SDL_image.h>
+#include <cairo-svg.h>
 #include <lame/lame.h>
 #include <png.h>
 
@@ -232,6 +233,26 @@ void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const 
   check_size(rel_path, w, h);
   SurfacePtr s = render(CAIRO_FORMAT_ARGB32, w, h, 1, fn, rel_path);
   write_png_file(s.get(), prepare_path(ctx, rel_path), rel_path);
+  note_written(ctx, rel_path);
+}
+
+void draw_svg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn) {
+  check_size(rel_path, w, h);
+  const std::string full = prepare_path(ctx, rel_path);
+  SurfacePtr surface(cairo_svg_surface_create(full.c_str(), w, h));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot create the SVG \"" + rel_path + "\"");
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    fn(cr.get());
+    cairo_status_t st = cairo_status(cr.get());
+    if (st != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error("drawing \"" + rel_path + "\" failed: " + cairo_status_to_string(st));
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write \"" + rel_path + "\"");
   note_written(ctx, rel_path);
 }
 

@@ -46,6 +46,9 @@ void draw_png(Context& ctx, const std::string& rel_path, int w, int h, const Dra
 void draw_jpg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
 // Only the plain size (for files whose drawn size is not in their name and are not scaled).
 void draw_png_1x(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
+// A scalable SVG of w x h units, drawn with the same calls (the drawing should keep to
+// paths and gradients: blurs and pixel effects become embedded pictures).
+void draw_svg(Context& ctx, const std::string& rel_path, int w, int h, const DrawFn& fn);
 // A sprite sheet (PNG at the three scales): frames of fw x fh units, numbered left to right,
 // top to bottom, on a sheet of sheet_w x sheet_h units. frame_fn gets the 0-based frame
 // index and draws in the frame's own units (origin at its top-left corner), clipped to it.

@@ -172,6 +172,59 @@ ART_PRODUCT(menu_logo) {
   });
 }
 
+namespace {
+
+// The app's icon in 100 x 100 units: the logo's brush ring on a tile of paper. Below 64
+// pixels the ring is one even, darker stroke, so that it still reads at 16 pixels; the
+// scalable icon uses that form too (it keeps to paths and gradients).
+void app_icon(cairo_t* cr, bool detailed) {
+  const double m = detailed ? 6 : 3, side = 100 - 2 * m, radius = side * 0.22;
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, m, 0, m + side);
+  cairo_pattern_add_color_stop_rgb(fill, 0, IVORY.r, IVORY.g, IVORY.b);
+  const Rgb low = mix(PAPER, WOOD_LIGHT, 0.25);
+  cairo_pattern_add_color_stop_rgb(fill, 1, low.r, low.g, low.b);
+  rounded_rect(cr, m, m, side, side, radius);
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  // An edge that keeps the tile apart from a light panel.
+  set_color(cr, WOOD_DARK, detailed ? 0.45 : 0.6);
+  cairo_set_line_width(cr, detailed ? 1.5 : 4);
+  cairo_stroke(cr);
+  if (detailed) {
+    // The logo's ring (drawn in its 160 x 90 frame around (80, 45), radius 33) to radius 29.
+    const double k = 29.0 / 33.0;
+    cairo_save(cr);
+    cairo_translate(cr, 50 - 80 * k, 50 - 45 * k);
+    cairo_scale(cr, k, k);
+    logo_ring(cr, 1.0);
+    cairo_restore(cr);
+    return;
+  }
+  // The same ring as one stroke, open where the brush first touched the paper.
+  const double a0 = PI * 0.62;
+  cairo_new_path(cr);
+  cairo_arc(cr, 50, 50, 28, a0, a0 + PI * 1.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 15);
+  set_color(cr, mix(PINK, PINK_DARK, 0.7), 1.0);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+ART_PRODUCT(app_icon) {
+  // The icon theme's sizes: icons/hicolor/<n>x<n>/apps/serenigma.png, and the scalable one.
+  for (int px : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string size = std::to_string(px) + "x" + std::to_string(px);
+    draw_png_1x(ctx, "icons/hicolor/" + size + "/apps/serenigma.png", px, px, [px](cairo_t* cr) {
+      cairo_scale(cr, px / 100.0, px / 100.0);
+      app_icon(cr, px >= 64);
+    });
+  }
+  draw_svg(ctx, "icons/hicolor/scalable/apps/serenigma.svg", 100, 100, [](cairo_t* cr) { app_icon(cr, false); });
+}
+
 ART_PRODUCT(menu_workout) {
   label_image(ctx, "graphics/mainmenu_daily_workout.18.png", 97, 18, "daily workout");
   const char* files[3] = {"graphics/mainmenu/sil_1.400.png", "graphics/mainmenu/sil_2.400.png",

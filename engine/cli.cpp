@@ -54,11 +54,19 @@ std::string launch_usage() {
          "  --fullscreen         start in full screen\n"
          "  --data DIR           keep the settings and the log in DIR\n"
          "  --model NAME         report NAME as the device model\n"
+         "  --renderer auto|gpu|software\n"
+         "                       how the window is drawn: by the graphics card when there\n"
+         "                       is one (auto, the default), through the system's GL driver\n"
+         "                       even when that draws on the CPU (gpu), or by the program\n"
+         "                       itself (software)\n"
          "  --screenshot FILE.png --at MS\n"
          "                       draw the screen MS milliseconds after launch into FILE.png\n"
          "                       without opening a window, then exit\n"
+         "  --version            print the version and exit\n"
          "  --help               show this text\n";
 }
+
+std::string version_line() { return std::string("serenigma ") + SERENIGMA_VERSION + "\n"; }
 
 bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out, std::string* message) {
   auto fail = [&](const std::string& why) {
@@ -82,6 +90,11 @@ bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out,
       if (message) *message = launch_usage();
       else std::fputs(launch_usage().c_str(), stdout);
       return false;
+    } else if (a == "--version") {
+      out.version_requested = true;
+      if (message) *message = version_line();
+      else std::fputs(version_line().c_str(), stdout);
+      return false;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
     } else if (a == "--window") {
@@ -97,6 +110,12 @@ bool parse_launch_options(int argc, const char* const* argv, LaunchOptions& out,
     } else if (a == "--model") {
       if (!value(v) || v.empty()) return fail("--model needs a name");
       out.model = v;
+    } else if (a == "--renderer") {
+      if (!value(v)) return fail("--renderer needs auto, gpu or software");
+      if (v == "auto") out.renderer = RendererChoice::Auto;
+      else if (v == "gpu") out.renderer = RendererChoice::Gpu;
+      else if (v == "software") out.renderer = RendererChoice::Software;
+      else return fail("--renderer: \"" + v + "\" is not auto, gpu or software");
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name ending in .png");
       if (v.size() < 5 || v.substr(v.size() - 4) != ".png") return fail("--screenshot: \"" + v + "\" does not end in .png");

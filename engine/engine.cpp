@@ -10,6 +10,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine_internal.h"
+#include "engine/gpu_renderer.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -136,9 +137,11 @@ struct Engine::Impl {
   // Decoded pictures, shared by the window and offscreen drawing.
   detail::TextureCache* cache = nullptr;
 
-  // Window (window engines only): frames are composed straight into the window's surface,
-  // or into `frame_pixels` and converted when the surface has another pixel format.
+  // Window (window engines only): frames are drawn by the GPU renderer when there is one;
+  // otherwise composed straight into the window's surface, or into `frame_pixels` and
+  // converted when the surface has another pixel format.
   struct SDL_Window* window = nullptr;
+  std::unique_ptr<GpuRenderer> gpu;
   std::vector<uint32_t> frame_pixels;
 
   detail::TextureCache& the_cache() {
@@ -180,6 +183,7 @@ Engine::~Engine() {
   if (impl_->cache) detail::free_texture_cache(impl_->cache);
   impl_->cache = nullptr;
   if (impl_->off_surface) SDL_FreeSurface(impl_->off_surface);
+  impl_->gpu.reset();
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -467,6 +471,49 @@ void Engine::quit() { impl_->quit = true; }
 // ---- Rendering
 
 bool Engine::present_window() {
+  if (impl_->gpu && present_gpu()) return true;
+  // Also the frame the GPU could not draw: it is drawn again here.
+  return present_software();
+}
+
+bool Engine::present_gpu() {
+  Impl& m = *impl_;
+  int w = 0, h = 0;
+  if (!m.gpu->output_size(w, h)) {
+    drop_gpu(std::string("its size cannot be told: ") + SDL_GetError());
+    return false;
+  }
+  if (w != cfg_.window_w || h != cfg_.window_h) resize_window(w, h);
+  const bool drawn = m.gpu->draw(detail::record_stage(m.the_cache(), *this, w, h), w, h);
+  detail::finish_stage(m.the_cache(), *this, w, h);
+  if (!drawn) {
+    drop_gpu(m.gpu->error());
+    return false;
+  }
+  SDL_RenderPresent(m.gpu->sdl());
+  return true;
+}
+
+void Engine::drop_gpu(const std::string& why) {
+  Impl& m = *impl_;
+  if (!m.gpu) return;
+  log_line("The GPU renderer stopped (" + why + "): drawing in software from now on");
+  m.gpu.reset();
+}
+
+std::string Engine::renderer_name() const { return impl_->gpu ? impl_->gpu->name() : "software"; }
+
+bool Engine::drawable_size(int& w, int& h) {
+  Impl& m = *impl_;
+  if (m.gpu) return m.gpu->output_size(w, h);
+  SDL_Surface* s = m.window ? SDL_GetWindowSurface(m.window) : nullptr;
+  if (!s) return false;
+  w = s->w;
+  h = s->h;
+  return true;
+}
+
+bool Engine::present_software() {
   Impl& m = *impl_;
   SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : nullptr;
   if (!surface || surface->w < 1 || surface->h < 1) {
@@ -543,22 +590,36 @@ std::unique_ptr<Engine> Engine::create_window(EngineConfig cfg, Services service
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (e->cfg_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  m.window = SDL_CreateWindow(e->cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, e->cfg_.window_w,
-                              e->cfg_.window_h, flags);
+  // No GL is made at all where no GPU could be behind it: making it costs a cold start dear.
+  const RendererChoice choice = e->cfg_.renderer;
+  const bool try_gpu = choice == RendererChoice::Gpu || (choice == RendererChoice::Auto && has_render_node());
+  auto open = [&](Uint32 f) {
+    return SDL_CreateWindow(e->cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, e->cfg_.window_w,
+                            e->cfg_.window_h, f);
+  };
+  std::string why_not_gpu = choice == RendererChoice::Software ? "as asked (--renderer software)" : "no GPU device (no render node in /dev/dri)";
+  if (try_gpu) {
+    m.window = open(flags | SDL_WINDOW_OPENGL);
+    if (m.window) m.gpu = GpuRenderer::create(m.window, choice == RendererChoice::Gpu, why_not_gpu);
+    else why_not_gpu = std::string("no GL window (") + SDL_GetError() + ")";
+  }
+  if (!m.window) m.window = open(flags);
+  if (m.gpu) log_line("Drawing with the GPU: " + m.gpu->name());
+  else log_line("Drawing in software: " + why_not_gpu);
   if (!m.window) {
     log_line(std::string("Cannot open the window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(m.window, 240, 160);
-  // Frames are composed by the engine itself: the window needs only its pixel surface, with
-  // no renderer made behind it.
-  SDL_Surface* surface = SDL_GetWindowSurface(m.window);
-  if (!surface) {
+  // Without the GPU, frames are composed by the engine itself: the window needs only its
+  // pixel surface, with no renderer made behind it.
+  int pw = 0, ph = 0;
+  if (m.gpu && !e->drawable_size(pw, ph)) e->drop_gpu(std::string("its size cannot be told: ") + SDL_GetError());
+  if (!m.gpu && !e->drawable_size(pw, ph)) {
     log_line(std::string("Cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
-  const int pw = surface->w, ph = surface->h;
   e->set_window_size(pw, ph);
   return e;
 }
@@ -621,12 +682,15 @@ int Engine::run() {
             }
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) resize_window(s->w, s->h);
+            int w = 0, h = 0;
+            if (drawable_size(w, h)) resize_window(w, h);
             break;
           }
           default: break;
         }
         break;
+      case SDL_RENDER_TARGETS_RESET: drop_gpu("its drawing targets were reset"); break;
+      case SDL_RENDER_DEVICE_RESET: drop_gpu("its device was reset"); break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT && !mouse_down) {
           mouse_down = true;

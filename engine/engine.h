@@ -24,6 +24,10 @@ struct ImageSuffix {
   double min_scale;    // used from this many screen pixels per content point
 };
 
+// How a window draws its frames: on the GPU where there is one (auto), on the GPU whatever
+// it is (gpu: also a GL driver that rasterizes on the CPU), or by the engine's compositor.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct EngineConfig {
   double content_w = 480, content_h = 320;
   std::vector<ImageSuffix> image_suffixes = {{"@2x", 1.7499}, {"@4x", 2.999}};
@@ -31,6 +35,7 @@ struct EngineConfig {
   std::string title = "Serenigma";
   int window_w = 960, window_h = 640;  // window size in pixels
   bool fullscreen = false;
+  RendererChoice renderer = RendererChoice::Auto;  // windows only
   // Image textures: the most memory they may hold (bytes; 0: chosen by the art's
   // resolution), and how long one that no display object names any more is kept.
   size_t texture_memory_bound = 0;
@@ -169,6 +174,8 @@ class Engine {
 
   // The decoded image pictures, shared by the window and offscreen drawing.
   TextureStats texture_stats() const;
+  // What draws the window's frames: "software", or the GPU renderer's name.
+  std::string renderer_name() const;
 
   // Headless only: moves the virtual clock by ms, stepping frames of 1000/60 ms.
   void advance(double ms);
@@ -180,6 +187,14 @@ class Engine {
   Engine(EngineConfig cfg, Services services);
   // Composes the frame into the window and shows it; false when the window cannot take it.
   bool present_window();
+  // The frame through the GPU renderer; false (and software from then on) when it fails.
+  bool present_gpu();
+  // The frame composed on the CPU into the window's surface.
+  bool present_software();
+  // Leaves the GPU path for good, with one log line.
+  void drop_gpu(const std::string& why);
+  // The window's size in drawing pixels; false when it cannot be told.
+  bool drawable_size(int& w, int& h);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   EngineConfig cfg_;

@@ -118,7 +118,7 @@ class Links {
 };
 
 struct PlatformInfo {
-  std::string app_version = "5.3";
+  std::string app_version = SERENIGMA_VERSION;
   std::string target_store = "none";
   std::string environment = "device";
   std::string platform_name = "Linux";

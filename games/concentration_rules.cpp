@@ -121,7 +121,6 @@ TurnOutcome ConcentrationBoard::turn(int index) {
       cards_[static_cast<size_t>(k)].tapped = false;
       out.turned_down.push_back(k);
     }
-    failed_try_ = 0;
   }
 
   card.tapped = true;
@@ -163,14 +162,23 @@ TurnOutcome ConcentrationBoard::turn(int index) {
   }
   seen_[num] = card.symbol;
   out.kind = TurnKind::Mismatch;
-  failed_try_ = ++next_try_;
-  out.try_id = failed_try_;
+  out.try_id = ++next_try_;
+  failed_tries_[out.try_id] = {first_, second_};
   return out;
 }
 
 std::vector<int> ConcentrationBoard::turn_back(uint64_t try_id) {
-  if (over_ || try_id == 0 || try_id != failed_try_ || count_ != 2) return {};
-  failed_try_ = 0;
+  const auto it = failed_tries_.find(try_id);
+  if (it == failed_tries_.end()) return {};
+  const auto [a, b] = it->second;
+  failed_tries_.erase(it);
+  if (over_ || count_ != 2) return {};
+  const bool same_pair = (a == first_ && b == second_) || (a == second_ && b == first_);
+  if (!same_pair) return {};
+  for (int k : {a, b}) {
+    const BoardCard& c = cards_[static_cast<size_t>(k)];
+    if (!c.tapped || !c.ontable) return {};
+  }
   count_ = 0;
   std::vector<int> down;
   for (int k : {first_, second_}) {
@@ -183,7 +191,7 @@ std::vector<int> ConcentrationBoard::turn_back(uint64_t try_id) {
 std::vector<int> ConcentrationBoard::pass() {
   if (over_) return {};
   over_ = true;
-  failed_try_ = 0;
+  failed_tries_.clear();
   std::vector<int> up;
   for (size_t k = 0; k < cards_.size(); ++k)
     if (cards_[k].tapped && cards_[k].ontable) up.push_back(static_cast<int>(k));

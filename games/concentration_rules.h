@@ -7,6 +7,7 @@
 // had been turned before. Each failed try counts at most one miss.
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/random.h"
@@ -92,9 +93,10 @@ class ConcentrationBoard {
 
   // A tap on the card at `index`.
   TurnOutcome turn(int index);
-  // The delayed turn-back of the failed try `try_id`. It acts only while that try's two
-  // cards are still the face-up pair of the current try and the game goes on: then both
-  // turn face down and the next card starts a new try. Returns the cards turned down.
+  // The delayed turn-back of the failed try `try_id`, called once per try. It acts only when
+  // that try's two cards are the face-up pair now (the same try, or a later one that turned
+  // the same two cards up again), still on the table, and the game goes on: then both turn
+  // face down and the next card starts a new try. Returns the cards turned down.
   std::vector<int> turn_back(uint64_t try_id);
   // The pass: the game is over. Returns the face-up cards still on the table (to be
   // turned face down before every card is shown).
@@ -118,7 +120,7 @@ class ConcentrationBoard {
   int first_ = -1, second_ = -1;
   int misses_ = 0;
   uint64_t next_try_ = 0;
-  uint64_t failed_try_ = 0;  // the failed try face up now (0: none)
+  std::map<uint64_t, std::pair<int, int>> failed_tries_;  // whose turn-back is still to come
   bool over_ = false, won_ = false;
 };
 

@@ -221,10 +221,12 @@ bool GamescreenColorshapes::drag_obj(int index, eng::TouchEvent& ev) {
     p.group->x = std::clamp(x, left + PEBBLE_EDGE, left + e.actual_content_width() - PEBBLE_EDGE);
     p.group->y = std::clamp(y, top + PEBBLE_EDGE, top + e.actual_content_height() - PEBBLE_EDGE);
   } else if (ev.phase == "ended" || ev.phase == "cancelled") {
+    // A cancelled touch (the window lost the focus) lets the pebble go where it is, by the
+    // same rules as a release: the board always holds what the player sees.
     p.lifted = false;
     if (e.focus() == p.group.get()) e.set_focus(nullptr);
     settle(p);
-    if (ev.phase == "ended") drop(p);
+    drop(p);
   }
   return true;
 }
@@ -327,6 +329,7 @@ void GamescreenColorshapes::wiggle() {
 void GamescreenColorshapes::finish(bool passed, double delay_ms) {
   if (finished_) return;
   finished_ = true;
+  mark_game_over(*front_);
   nlohmann::json result{{"gamename", PATTERNS_GAME}};
   if (passed) result["pass"] = true;
   after(delay_ms, [this, result] {

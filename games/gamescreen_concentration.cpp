@@ -300,6 +300,7 @@ bool GamescreenConcentration::reveal_cards() {
 void GamescreenConcentration::finish(const nlohmann::json& result, double delay_ms) {
   if (finished_) return;
   finished_ = true;
+  mark_game_over(*front_);
   after(delay_ms, [this, result] {
     ++num_do_win_;
     do_win(*front_, result);

@@ -355,6 +355,7 @@ bool GamescreenConmath::drag_number_tile(int index, eng::TouchEvent& ev) {
     drop_focus();
     t.markx = t.group->x;
     t.marky = t.group->y;
+    t.markbox = t.emptybox;
     t.isFocus = true;
     engine().set_focus(ev.target);
     t.group->to_front();
@@ -368,32 +369,45 @@ bool GamescreenConmath::drag_number_tile(int index, eng::TouchEvent& ev) {
     y = std::clamp(y, top + half, top + e.actual_content_height() - half);
     t.group->x = x;
     t.group->y = y;
-  } else if (t.isFocus && ev.phase == "ended") {
+  } else if (t.isFocus && (ev.phase == "ended" || ev.phase == "cancelled")) {
+    // A cancelled touch (the window lost the focus) drops the tile where it is, as a
+    // release does: a tile that looks placed is counted.
     t.isFocus = false;
     engine().set_focus(nullptr);
     release_tile(t);
-  } else if (t.isFocus && ev.phase == "cancelled") {
-    t.isFocus = false;
-    engine().set_focus(nullptr);
   }
   return true;
+}
+
+void GamescreenConmath::enter_box(ConmathTile& t, size_t box) {
+  ConmathBox& b = boxes_[box];
+  t.group->x = b.x;
+  t.group->y = b.y;
+  t.emptybox = static_cast<int>(box);
+  b.available = false;
+  b.tile = static_cast<int>(&t - tiles_.data());
+  const size_t element = static_cast<size_t>((b.n + 1) / 2 - 1);
+  if (element < board_ns_.elements.size()) board_ns_.elements[element].number = t.num;
 }
 
 void GamescreenConmath::release_tile(ConmathTile& t) {
   if (round_over_ || finished_) return;
   for (size_t k = 0; k < boxes_.size(); ++k) {
     ConmathBox& b = boxes_[k];
-    if (!b.available) continue;
     if (std::abs(t.x() - b.x) >= CONMATH_SNAP || std::abs(t.y() - b.y) >= CONMATH_SNAP) continue;
-    t.group->x = b.x;
-    t.group->y = b.y;
-    t.emptybox = static_cast<int>(k);
-    b.available = false;
-    b.tile = static_cast<int>(&t - tiles_.data());
-    const size_t element = static_cast<size_t>((b.n + 1) / 2 - 1);
-    if (element < board_ns_.elements.size()) board_ns_.elements[element].number = t.num;
-    app().audio().play(CONMATH_TAP);
-    check_answer();
+    if (b.available) {
+      enter_box(t, k);
+      app().audio().play(CONMATH_TAP);
+      check_answer();
+      return;
+    }
+    if (b.tile < 0) continue;  // an operator position: the tile stays where it was dropped
+    // A box that holds a tile takes no other: the dropped tile goes back to where it was
+    // lifted, into its own box when it came from one, so that no tile hides another.
+    t.group->x = t.markx;
+    t.group->y = t.marky;
+    if (t.markbox >= 0 && t.markbox < static_cast<int>(boxes_.size()) && boxes_[static_cast<size_t>(t.markbox)].available)
+      enter_box(t, static_cast<size_t>(t.markbox));
     return;
   }
 }
@@ -417,6 +431,7 @@ void GamescreenConmath::check_answer() {
 void GamescreenConmath::end_number_round(double d1, double d2) {
   round_over_ = true;
   lock_ = true;
+  if (round_ >= CONMATH_ROUNDS) mark_game_over(*front_);
   after(d1, [this] {
     app().audio().play(CONMATH_SUCCESS);
     hop_tiles();

@@ -108,6 +108,7 @@ struct ConmathTile {
   int emptybox = -1;  // the index of the box it lies in, -1: none
   bool isFocus = false;
   double markx = 0, marky = 0;
+  int markbox = -1;  // the box it was lifted from, -1: none
   eng::GroupPtr group;
   std::shared_ptr<eng::Sprite> rct;
   std::shared_ptr<eng::Image> shadow;
@@ -154,6 +155,7 @@ class GamescreenConmath : public GameScene {
   void build_caption();
   bool drag_number_tile(int index, eng::TouchEvent& ev);
   void release_tile(ConmathTile& t);
+  void enter_box(ConmathTile& t, size_t box);
   void leave_box(ConmathTile& t);
   void drop_focus();
   void check_answer();

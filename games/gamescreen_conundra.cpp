@@ -530,7 +530,10 @@ bool GamescreenConundra::pass_word_round() {
 
 void GamescreenConundra::end_word_round(double delay_ms) {
   const int k = round_;
-  if (k >= CONUNDRA_ROUNDS) finished_ = true;
+  if (k >= CONUNDRA_ROUNDS) {
+    finished_ = true;
+    mark_game_over(*front_);
+  }
   after(delay_ms, [this, k] {
     if (k < 1 || k > static_cast<int>(rounds_.size())) return;
     auto g = rounds_[static_cast<size_t>(k - 1)].group;

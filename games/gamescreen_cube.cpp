@@ -282,6 +282,7 @@ bool GamescreenCube::choose_wrong_cube(CubeTile& t, bool pass_game) {
 
 void GamescreenCube::end_game(nlohmann::json result, double delay_ms) {
   finished_ = true;
+  mark_game_over(*front_);
   after(delay_ms, [this, result] {
     ++num_do_win_;
     do_win(*front_, result);
@@ -292,6 +293,7 @@ bool GamescreenCube::reveal_cubes() {
   // The game ends once: after the right tap, or once a pass has begun, nothing more.
   if (finished_) return true;
   finished_ = true;
+  mark_game_over(*front_);
   lock_ = true;
   const int errors_before_pass = errors_;
   for (CubeTile& t : tiles_) {

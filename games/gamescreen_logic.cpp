@@ -663,6 +663,7 @@ void GamescreenLogic::show_coins(LogicSegment& seg, int matches, int exact) {
 void GamescreenLogic::finish_win() {
   if (won_ || passed_) return;
   won_ = true;
+  mark_game_over(*front_);
   after(LOGIC_BOUNCE_DELAY_MS, [this] { bounce_balls(); });
   const nlohmann::json result{{"gamename", LOGIC_GAME}, {"num_rounds", round_}};
   after(LOGIC_WIN_MS, [this, result] {
@@ -690,6 +691,7 @@ void GamescreenLogic::bounce_balls() {
 bool GamescreenLogic::reveal_code() {
   if (passed_ || won_) return true;
   passed_ = true;
+  mark_game_over(*front_);
   LogicSegment* seg = current_segment();
   if (!seg) return true;
   // A ball still held by the finger goes back to its palette place first, and a ball

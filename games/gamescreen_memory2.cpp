@@ -501,6 +501,7 @@ bool GamescreenMemory2::pass_round() {
 void GamescreenMemory2::finish(double delay) {
   if (finished_) return;
   finished_ = true;
+  mark_game_over(*front_);
   after_any(delay, [this] {
     ++num_do_win_;
     do_win(*front_, memory2_result(num_passes_, num_wins_, num_loses_, static_cast<int>(len_patterns_.size())));

@@ -494,6 +494,7 @@ void GamescreenSets::show_small_message(const std::string& text) {
 void GamescreenSets::finish_sets(bool pass, double delay_ms) {
   if (end_lock_) return;
   end_lock_ = true;
+  mark_game_over(*front_);
   after(100, [this] { apply(selection_.clear()); });
   for (size_t i = 0; i < cards_.size(); ++i) {
     const int index = static_cast<int>(i);

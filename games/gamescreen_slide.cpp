@@ -407,8 +407,20 @@ bool GamescreenSlide::drag_block(int index, eng::TouchEvent& ev) {
     if (!locks_.locks_free_except() || b.falling) return true;
     engine().set_focus(ev.target);
     b.isFocus = true;
-    b.markx = b.img->x;
-    b.marky = b.img->y;
+    // The drag starts from the block's cell, where the model has it: a block still sliding
+    // there follows the finger once its slide has ended, and one easing back from a short
+    // drag stops easing.
+    const eng::Point rest = slide_cell_point(b._x, b._y);
+    b.markx = rest.x;
+    b.marky = rest.y;
+    if (!is_sliding(index)) {
+      engine().animator().cancel_all_of(b.img.get());
+      engine().animator().cancel_all_of(b.sh.get());
+      b.img->x = rest.x;
+      b.img->y = rest.y;
+      b.sh->x = rest.x + b.sh_x;
+      b.sh->y = rest.y + b.sh_y;
+    }
     b.moved = false;
     b.gap_dx = b.gap_dy = 0;
     for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
@@ -424,7 +436,7 @@ bool GamescreenSlide::drag_block(int index, eng::TouchEvent& ev) {
   }
   if (!b.isFocus) return true;
   if (ev.phase == "moved") {
-    if (b.gap_dx == 0 && b.gap_dy == 0) return true;
+    if ((b.gap_dx == 0 && b.gap_dy == 0) || is_sliding(index)) return true;
     const double dx = ev.x - ev.xStart, dy = ev.y - ev.yStart;
     if (std::abs(dx) < 4 && std::abs(dy) < 4) {
       b.img->x = b.markx;
@@ -541,6 +553,10 @@ bool GamescreenSlide::swap(data::Cell a, data::Cell b, double ms) {
 void GamescreenSlide::queue_slide(int index, double ms) {
   slide_queue_.push_back({index, ms});
   if (!slide_playing_) play_next_slide();
+}
+
+bool GamescreenSlide::is_sliding(int index) const {
+  return std::any_of(slide_queue_.begin(), slide_queue_.end(), [index](const Slide& s) { return s.block == index; });
 }
 
 void GamescreenSlide::play_next_slide() {
@@ -662,6 +678,7 @@ bool GamescreenSlide::tap_undo(bool one) {
 void GamescreenSlide::win_sequence() {
   if (won_) return;
   won_ = true;
+  mark_game_over(*front_);
   locks_.set_lock("win");
   ball_points_ = slide_ball_points(data::trace_path(board_).cells, board_.w, board_.h);
   after(SLIDE_WIN_DELAY_MS, [this] {
@@ -707,6 +724,7 @@ void GamescreenSlide::roll_to(size_t i) {
 
 bool GamescreenSlide::pass() {
   if (!started_ || locks_.is_on("win")) return true;
+  mark_game_over(*front_);
   locks_.set_lock("win");
   locks_.set_lock("show_solution");
   for (SlideBlockObj& b : blocks_)

@@ -148,6 +148,8 @@ class GamescreenSlide : public GameScene {
   bool swap(data::Cell a, data::Cell b, double ms);
   void queue_slide(int index, double ms);
   void play_next_slide();
+  // True while a slide of the block is playing or waits in the queue.
+  bool is_sliding(int index) const;
   void show_move_count(int n, const std::string& style);
   double undo_moves(std::vector<int>& list, double ms, bool one);
   void count_down(size_t len, double dt);

@@ -173,14 +173,13 @@ bool inside_content(const TangramBox& b, double s) {
 }
 
 // The nearest place for box k that is inside the content area and overlaps no other box
-// and nothing to keep clear. The nearest such place has each coordinate either unchanged or
-// against an edge of another box, of something kept clear or of the content area, so those
-// are the places tried.
-std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k,
-                                             const std::vector<TangramBox>& keep_clear, double s) {
+// and no area of `keep_out`. The nearest such place has each coordinate either unchanged or
+// against an edge of another box, of an area or of the content area, so those are tried.
+std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxes, size_t k, double s,
+                                             const std::vector<TangramBox>& keep_out) {
   const TangramBox& b = boxes[k];
   std::vector<double> xs = {b.x, s / 2, DW - b.w + s / 2}, ys = {b.y, s / 2, DH - b.h + s / 2};
-  auto edges_of = [&](const TangramBox& o) {
+  auto add_edges = [&](const TangramBox& o) {
     if (o.w <= 0 || o.h <= 0) return;
     xs.push_back(o.right(s) + s / 2);
     xs.push_back(o.left(s) - b.w + s / 2);
@@ -188,10 +187,10 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
     ys.push_back(o.top(s) - b.h + s / 2);
   };
   for (size_t o = 0; o < boxes.size(); ++o)
-    if (o != k) edges_of(boxes[o]);
-  for (const TangramBox& o : keep_clear) edges_of(o);
-  auto clear_of_kept = [&](const TangramBox& at) {
-    return std::none_of(keep_clear.begin(), keep_clear.end(), [&](const TangramBox& o) { return boxes_cross(at, o, s); });
+    if (o != k) add_edges(boxes[o]);
+  for (const TangramBox& area : keep_out) add_edges(area);
+  auto in_keep_out = [&](const TangramBox& at) {
+    return std::any_of(keep_out.begin(), keep_out.end(), [&](const TangramBox& area) { return boxes_cross(at, area, s); });
   };
   std::optional<TangramBox> best;
   double best_d = 0;
@@ -200,7 +199,7 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
       TangramBox at{x, y, b.w, b.h};
       const double d = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
       if (best && d >= best_d) continue;
-      if (!inside_content(at, s) || crosses_any(boxes, k, at, s) || !clear_of_kept(at)) continue;
+      if (!inside_content(at, s) || crosses_any(boxes, k, at, s) || in_keep_out(at)) continue;
       best = at;
       best_d = d;
     }
@@ -209,25 +208,26 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
 
 }  // namespace
 
-void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s, const std::vector<TangramBox>& keep_clear) {
+void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s, const std::vector<TangramBox>& keep_out) {
   auto any_crossing = [&] {
     for (size_t k = 0; k < boxes.size(); ++k)
       if (crosses_any(boxes, k, boxes[k], s)) return true;
     return false;
   };
-  auto part = [&](const std::vector<TangramBox>& clear) {
+  auto part = [&](const std::vector<TangramBox>& areas) {
     // A box that cannot move gets another chance once the others have moved.
     for (size_t round = 0; round < boxes.size() && any_crossing(); ++round)
       for (size_t k = 0; k < boxes.size(); ++k)
         if (crosses_any(boxes, k, boxes[k], s))
-          if (auto to = nearest_free_place(boxes, k, clear, s)) boxes[k] = *to;
+          if (auto to = nearest_free_place(boxes, k, s, areas)) boxes[k] = *to;
   };
-  part(keep_clear);
-  // Lying on what is kept clear is better than lying on another box.
-  if (!keep_clear.empty()) part({});
+  // Every box gets its chances clear of the areas first; lying on an area is better than
+  // lying on another box.
+  part(keep_out);
+  if (!keep_out.empty()) part({});
   for (size_t k = 0; k < boxes.size(); ++k)
     if (crosses_any(boxes, k, boxes[k], s)) {
-      eng::log_line("Shapes: no free place on the tray for piece " + std::to_string(k + 1));
+      eng::log_line("Tray: no free place for piece " + std::to_string(k + 1));
       return;
     }
 }

@@ -95,10 +95,10 @@ void spread_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S);
 
 // Moves apart the boxes that still overlap after spreading (touching is allowed): each box
 // that overlaps another goes to the nearest place, inside the content area, where it
-// overlaps none and, where there is such a place, none of `keep_clear`. Boxes of no size
-// are left alone.
+// overlaps none. Boxes of no size are left alone. A box that moves keeps off the areas of
+// `keep_out` (a board, say) unless no other place is free.
 void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s = TANGRAM_S,
-                            const std::vector<TangramBox>& keep_clear = {});
+                            const std::vector<TangramBox>& keep_out = {});
 
 // Where the pieces of a set (tallest first) lie at the start: each box centred on its tray
 // slot and held in the content area, then spread, and then parted where two still overlap.

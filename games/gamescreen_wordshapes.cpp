@@ -318,6 +318,17 @@ void GamescreenWordshapes::lay_out_pieces() {
       y = DH - top - p._height + s_ / 2;
     p.group->x = x;
     p.group->y = y;
+  }
+  // Pieces that lie on each other move apart by the shapes game's rule, off the board's
+  // cells where there is room.
+  std::vector<TangramBox> boxes;
+  for (const WordshapesPiece& p : pieces_) boxes.push_back(p.cells.empty() ? TangramBox{} : p.box());
+  part_overlapping_boxes(boxes, s_, {TangramBox{bounds_.min_x, bounds_.min_y, s_ * cols_, s_ * rows_}});
+  for (size_t k = 0; k < pieces_.size(); ++k) {
+    WordshapesPiece& p = pieces_[k];
+    if (p.cells.empty()) continue;
+    p.group->x = boxes[k].x;
+    p.group->y = boxes[k].y;
     place_shadow(p);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/audio.h"
+#include "app/game.h"
 #include "app/winbox.h"
 #include "games/gamescreen_tangram.h"
 
@@ -60,6 +61,7 @@ void PieceScene::flash(const std::vector<std::vector<std::weak_ptr<eng::Rect>>>&
 void PieceScene::finish(const std::string& gamename, eng::Group& front, bool passed, double delay_ms) {
   if (finished_) return;
   finished_ = true;
+  mark_game_over(front);
   nlohmann::json result{{"gamename", gamename}};
   if (passed) result["pass"] = true;
   std::weak_ptr<eng::DisplayObject> wf = front.weak();

@@ -49,8 +49,9 @@ class PieceScene : public GameScene {
   eng::Point hold_on_screen(double x, double y, double w, double h, double s);
   // One touch event on a piece of cell size s: "began" takes the focus, brings the piece to
   // the front and takes it off every cell; a move of the touch holding it drags it on the
-  // screen with its shadow (`place_shadow(p)`); the end lets it go (`release(p)`); a cancel
-  // only lets the focus go. The caller refuses the lift first where the game does.
+  // screen with its shadow (`place_shadow(p)`); the end, or a cancel (the window lost the
+  // focus), lets it go where it is (`release(p)`). The caller refuses the lift first where
+  // the game does.
   template <class P, class Cells, class Shadow, class Release>
   bool drag_with_touch(P& p, const eng::TouchEvent& ev, double s, Cells& cells, Shadow place_shadow, Release release) {
     if (ev.phase == "began") {
@@ -68,7 +69,7 @@ class PieceScene : public GameScene {
     } else if (p.isFocus && (ev.phase == "ended" || ev.phase == "cancelled")) {
       p.isFocus = false;
       engine().set_focus(nullptr);
-      if (ev.phase == "ended") release(p);
+      release(p);
     }
     return true;
   }

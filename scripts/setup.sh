@@ -9,7 +9,9 @@ build=${1:-build}; shift || true
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsimdjson-dev libcairo2-dev libfontconfig-dev libnotify-dev libmp3lame-dev fonts-lato scowl
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xdg-utils)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xdg-utils
+  desktop-file-utils appstream dpkg-dev file
+  libegl1 libegl-mesa0 libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -245,6 +245,7 @@ TEST(LaunchOptions, Parses) {
     bool fullscreen;
     std::string shot;
     double at;
+    RendererChoice renderer = RendererChoice::Auto;
   } cases[] = {
       {{}, true, 960, 640, false, "", 0},
       {{"--window", "1200x700", "--fullscreen"}, true, 1200, 700, true, "", 0},
@@ -257,6 +258,11 @@ TEST(LaunchOptions, Parses) {
       {{"--screenshot", "out.png", "--at", "-5"}, false, 0, 0, false, "", 0},
       {{"--screenshot", "out.png", "--at", "nan"}, false, 0, 0, false, "", 0},
       {{"--bogus"}, false, 0, 0, false, "", 0},
+      {{"--renderer", "gpu"}, true, 960, 640, false, "", 0, RendererChoice::Gpu},
+      {{"--renderer", "software", "--window", "1200x700"}, true, 1200, 700, false, "", 0, RendererChoice::Software},
+      {{"--renderer", "auto"}, true, 960, 640, false, "", 0, RendererChoice::Auto},
+      {{"--renderer", "GPU"}, false, 0, 0, false, "", 0},
+      {{"--renderer"}, false, 0, 0, false, "", 0},
   };
   for (auto& c : cases) {
     std::vector<const char*> argv = {"serenigma"};
@@ -276,6 +282,7 @@ TEST(LaunchOptions, Parses) {
     EXPECT_EQ(o.screenshot_path, c.shot);
     EXPECT_EQ(o.headless, !c.shot.empty());
     EXPECT_EQ(o.screenshot_at_ms, c.at);
+    EXPECT_EQ(o.renderer, c.renderer) << label;
   }
   LaunchOptions o;
   std::string msg;
@@ -283,6 +290,7 @@ TEST(LaunchOptions, Parses) {
   EXPECT_FALSE(parse_launch_options(2, help, o, &msg));
   EXPECT_TRUE(o.help_requested);
   EXPECT_NE(msg.find("--screenshot"), std::string::npos);
+  EXPECT_NE(msg.find("--renderer auto|gpu|software"), std::string::npos);
 }
 
 TEST(LaunchOptions, ScreenshotAtATime) {

@@ -319,6 +319,46 @@ TEST_F(Framework, ConfirmedTapBeforeTheDialogExistsDoesNothing) {
   EXPECT_DOUBLE_EQ(in_front("areyousure_front")->alpha, 1) << "the dialog works once the scene stands";
 }
 
+// Once a game is decided its result box is on the way: a dialog that is open closes and its
+// "yes" does nothing, and a confirmed button asks nothing any more.
+TEST_F(Framework, AnEndedGameClosesTheDialogAndOpensNone) {
+  struct Case {
+    const char* scene;
+    const char* button;
+    bool asked_before_the_end;
+  };
+  const Case cases[] = {{"gamescreen_tangram", "pass_button", true},
+                        {"gamescreen_colorshapes", "home_button", true},
+                        {"gamescreen_cube", "pass_button", false},
+                        {"gamescreen_concentration", "home_button", false}};
+  mark_all_played();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.button + (c.asked_before_the_end ? " asked first" : " after the end"));
+    go(c.scene);
+    TestGame* g = game(c.scene);
+    ASSERT_TRUE(g);
+    auto card = in_front("areyousure_front", c.scene), bg = in_front("areyousure_bg", c.scene);
+    ASSERT_TRUE(card && bg);
+    if (c.asked_before_the_end) {
+      tap(in_front(c.button, c.scene));
+      ASSERT_DOUBLE_EQ(card->alpha, 1);
+    }
+    sg::mark_game_over(*g->front);
+    if (!c.asked_before_the_end) tap(in_front(c.button, c.scene));
+    driver->advance(200);
+    EXPECT_EQ(card->alpha, 0);
+    EXPECT_EQ(bg->alpha, 0);
+    engine->dispatch_tap(*in_front("yes", c.scene));
+    driver->advance(400);
+    EXPECT_EQ(g_rec[c.scene].passes, 0);
+    EXPECT_EQ(engine->scenes().current_name(), c.scene) << "home ran";
+    g->win();
+    driver->advance(300);
+    EXPECT_DOUBLE_EQ(in_front("winbox_front", c.scene)->alpha, 1);
+    EXPECT_EQ(card->alpha, 0);
+  }
+}
+
 TEST_F(Framework, TouchButtonMmOncePerClockSecond) {
   auto btn = eng::new_rect(&engine->scenes().current()->view(), 100, 100, 40, 40);
   // Feedback moves the button from its rest (100, 100) to (101, 101) over 50 ms.

@@ -230,12 +230,42 @@ TEST(ConcentrationBoardTurns, StaleTurnBackTouchesNeitherFoundPairsNorANewTry) {
     b.turn(2);
     const auto again = b.turn(0);
     ASSERT_EQ(again.kind, TurnKind::Mismatch);
-    EXPECT_TRUE(b.turn_back(old_id).empty());
-    EXPECT_TRUE(b.cards()[0].tapped);
-    EXPECT_TRUE(b.cards()[2].tapped);
-    EXPECT_EQ(b.turn_back(again.try_id), (std::vector<int>{2, 0}));
-    EXPECT_TRUE(b.turn_back(again.try_id).empty()) << "once";
+    EXPECT_EQ(b.turn_back(old_id), (std::vector<int>{2, 0})) << "its two cards are the face-up pair again";
+    EXPECT_FALSE(b.cards()[0].tapped);
+    EXPECT_FALSE(b.cards()[2].tapped);
+    EXPECT_TRUE(b.turn_back(again.try_id).empty()) << "the pair is down already";
+    EXPECT_TRUE(b.turn_back(old_id).empty()) << "once";
     EXPECT_EQ(b.up_count(), 0);
+  }
+}
+
+// The turn-back of try 1 (cards 0 and 2) after further taps: it acts exactly when those two
+// cards are the face-up pair now, whichever try turned them up.
+TEST(ConcentrationBoardTurns, ATurnBackActsWhenItsTwoCardsAreTheFaceUpPair) {
+  struct Case {
+    const char* name;
+    std::vector<int> taps;  // after the first try, 0 then 2
+    std::vector<int> turned;
+  };
+  const Case cases[] = {
+      {"its own pair, still face up", {}, {0, 2}},
+      {"cut short by a third card", {4}, {}},
+      {"cut short, a new card pair face up", {4, 3}, {}},
+      {"the same two cards face up again", {4, 3, 0, 2}, {0, 2}},
+      {"the same two cards again, the other way round", {4, 3, 2, 0}, {2, 0}},
+      {"one of its cards face up with another", {4, 3, 0, 5}, {}},
+      {"its cards face up again, the second still to come", {4, 3, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    ConcentrationBoard b(AABBCC);
+    b.turn(0);
+    const uint64_t id = b.turn(2).try_id;
+    for (int k : c.taps) b.turn(k);
+    EXPECT_EQ(b.turn_back(id), c.turned) << c.name;
+    if (!c.turned.empty()) {
+      EXPECT_EQ(b.up_count(), 0) << c.name;
+      EXPECT_EQ(b.turn(c.turned[0]).kind, TurnKind::First) << c.name << ": the next card starts a new try";
+    }
   }
 }
 

@@ -311,6 +311,24 @@ TEST(MemoryScene, PassWithConfirmationRunsAfterYes) {
   EXPECT_EQ(s.game()->num_wins(), 1);
 }
 
+// With confirm_pass on, pass or home tapped between the last pair and the result box asks
+// nothing: no dialog stands over the empty table, before or after the box.
+TEST(MemoryScene, NoDialogBetweenTheWinAndTheResultBox) {
+  for (const char* button : {"pass_button", "home_button"}) {
+    SCOPED_TRACE(button);
+    Memory s(480, 320, /*confirm_pass=*/true);
+    s.enter(1);
+    s.clear_table();
+    s.driver->advance(800);
+    s.tap(s.in_front(button));
+    EXPECT_EQ(s.in_front("areyousure_front")->alpha, 0);
+    s.driver->advance(1000);
+    ASSERT_EQ(s.game()->num_wins(), 1);
+    EXPECT_EQ(s.in_front("areyousure_front")->alpha, 0);
+    EXPECT_EQ(s.text_of("winbox_result"), "you didn't make any mistakes!");
+  }
+}
+
 TEST(MemoryScene, WinChimesAt1000AndCallsDoWinAt1700) {
   Memory s;
   s.enter(1);

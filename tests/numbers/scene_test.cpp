@@ -156,6 +156,65 @@ TEST(NumbersScene, OperatorPositionsAndFullBoxesTakeNoTile) {
   EXPECT_FALSE(g->board_numset().elements[0].number);
 }
 
+// A box that holds a tile takes no other: the dropped tile goes back to where it was lifted
+// (into its own box when it came from one), so the screen shows what the board counts. A
+// cancelled touch (the window lost the focus) drops the tile by the same rules.
+TEST(NumbersScene, ADropOnATakenBoxIsRefusedAndACancelIsADrop) {
+  struct Case {
+    const char* name;
+    bool from_box;  // the dropped tile lay in box 2 before
+    bool cancelled;
+    bool onto_taken;
+  };
+  const Case cases[] = {{"from the tray onto a taken box", false, false, true},
+                        {"from its box onto a taken box", true, false, true},
+                        {"cancelled over a taken box", false, true, true},
+                        {"cancelled over a free box", false, true, false},
+                        {"cancelled over a free box, from its box", true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Numbers s;
+    s.enter(1, 3);
+    s.wait_unlocked();
+    auto* g = s.game();
+    // Tile 1 (real) in box 0 and the decoy beside it do not reach this seed's answer.
+    s.drop_in_box(1, 0);
+    ASSERT_EQ(g->tiles()[1].emptybox, 0);
+    if (c.from_box) {
+      s.drop_in_box(2, 2);
+      ASSERT_EQ(g->tiles()[2].emptybox, 2);
+    }
+    ASSERT_FALSE(g->is_locked()) << "pick a seed whose wrong row stays open";
+    const sg::ConmathTile& t = g->tiles()[2];
+    const eng::Point start{t.x(), t.y()};
+    const int taps = s.plays_of(sg::CONMATH_TAP);
+    const auto& target = g->boxes()[c.onto_taken ? 0 : 2];
+    s.driver->touch("began", start.x, start.y);
+    s.driver->advance(FRAME);
+    s.driver->touch("moved", target.x + 5, target.y - 5);
+    if (c.cancelled)
+      s.driver->touch("cancelled", 0, 0);  // where the engine sends a lost focus
+    else
+      s.driver->touch("ended", target.x + 5, target.y - 5);
+    EXPECT_EQ(g->boxes()[0].tile, 1) << "the boxed tile keeps its box";
+    EXPECT_EQ(g->board_numset().elements[0].number, g->tiles()[1].num);
+    if (c.onto_taken) {
+      EXPECT_DOUBLE_EQ(t.x(), start.x) << "back where it was lifted";
+      EXPECT_DOUBLE_EQ(t.y(), start.y);
+      EXPECT_EQ(s.plays_of(sg::CONMATH_TAP), taps);
+    } else {
+      EXPECT_DOUBLE_EQ(t.x(), target.x) << "settled in the free box";
+      EXPECT_DOUBLE_EQ(t.y(), target.y);
+    }
+    const bool in_box_2 = c.from_box || !c.onto_taken;
+    EXPECT_EQ(t.emptybox, in_box_2 ? 2 : -1);
+    EXPECT_EQ(g->boxes()[2].tile, in_box_2 ? 2 : -1);
+    EXPECT_EQ(g->boxes()[2].available, !in_box_2);
+    EXPECT_EQ(g->board_numset().elements[1].number.has_value(), in_box_2);
+    EXPECT_EQ(s.engine->focus(), nullptr);
+  }
+}
+
 // The first seed whose level-1 first round can be filled with a wrong full row.
 TEST(NumbersScene, AFullRowWithAWrongValueLeavesTheInputOpen) {
   Numbers s;

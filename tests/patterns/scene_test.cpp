@@ -308,24 +308,6 @@ TEST(PatternsScene, DragIsHeldHalfACellInsideTheVisibleScreen) {
   }
 }
 
-TEST(PatternsScene, CancelledTouchLeavesThePebbleLooseWhereItIs) {
-  Patterns s;
-  s.enter(1, 6);
-  auto* g = s.game();
-  PatternsPebble& p = *s.loose()[0];
-  const eng::Point h = s.home(p);
-  s.drag_to(p, h.x, h.y, /*release=*/false);
-  EXPECT_DOUBLE_EQ(p.x(), h.x);
-  EXPECT_FALSE(p.on_grid());
-  EXPECT_TRUE(s.cell(p.home_row, p.home_col).available);
-  EXPECT_EQ(s.plays_of(sg::PATTERNS_CLICK), 0);
-  EXPECT_EQ(s.engine->focus(), nullptr);
-  // A tap on it now drops it where it lies: on its home cell.
-  s.driver->tap(p.x(), p.y());
-  EXPECT_TRUE(p.on_grid());
-  EXPECT_FALSE(g->is_locked());
-}
-
 TEST(PatternsScene, WinWigglesChimesAndEndsOnceAfter1000) {
   Patterns s;
   s.enter(1, 11);
@@ -492,6 +474,75 @@ TEST(PatternsScene, PassWithConfirmationRunsAfterYes) {
   EXPECT_TRUE(g->is_locked());
   s.driver->advance(2700);
   EXPECT_EQ(g->num_wins(), 1);
+}
+
+// A cancelled touch (the window lost the focus) drops the pebble where it is, by the rules
+// of a release: onto a free cell, back from a taken one; pebbles laid that way win.
+TEST(PatternsScene, CancelledTouchDropsThePebbleWhereItIs) {
+  Patterns s;
+  s.enter(1, 3);
+  auto* g = s.game();
+  auto cancel_at = [&](const PatternsPebble& p, eng::Point to) {
+    const double gx = p.x(), gy = p.y();
+    s.driver->touch("began", gx, gy);
+    s.driver->advance(FRAME);
+    s.driver->touch("moved", to.x, to.y);
+    s.driver->touch("cancelled", 0, 0);  // where the engine sends a lost focus
+    s.driver->advance(100);
+  };
+  auto ps = s.loose();
+  ASSERT_GE(ps.size(), 2u);
+  PatternsPebble& a = *ps[0];
+  PatternsPebble& b = *ps[1];
+  const eng::Point ha = s.home(a), b_start{b.x(), b.y()};
+  cancel_at(a, ha);
+  EXPECT_TRUE(a.on_grid());
+  EXPECT_EQ(a.gridy, a.home_row);
+  EXPECT_EQ(a.gridx, a.home_col);
+  EXPECT_FALSE(s.cell(a.home_row, a.home_col).available);
+  EXPECT_NEAR(a.x(), ha.x, 1e-9);
+  EXPECT_NEAR(a.y(), ha.y, 1e-9);
+  cancel_at(b, ha);  // onto the cell that a holds
+  EXPECT_FALSE(b.on_grid());
+  EXPECT_NEAR(b.x(), b_start.x, 1e-9) << "back where it was lifted";
+  EXPECT_NEAR(b.y(), b_start.y, 1e-9);
+  for (PatternsPebble* p : ps) cancel_at(*p, s.home(*p));
+  EXPECT_TRUE(g->is_locked()) << "the board is won";
+  EXPECT_EQ(s.engine->focus(), nullptr);
+}
+
+// With confirm_pass on, the board solved while the dialog is open, or a button tapped in
+// the second before the result box: no dialog is left over the won board.
+TEST(PatternsScene, NoDialogOutlivesTheEndOfTheGame) {
+  struct Case {
+    const char* button;
+    bool asked_before_solving;
+  };
+  for (const Case c : {Case{"pass_button", true}, Case{"home_button", true}, Case{"pass_button", false},
+                       Case{"home_button", false}}) {
+    SCOPED_TRACE(std::string(c.button) + (c.asked_before_solving ? " asked, then solved" : " after the solve"));
+    Patterns s(480, 320, /*confirm_pass=*/true);
+    s.enter(1, 3);
+    auto* g = s.game();
+    auto card = s.in_front("areyousure_front");
+    ASSERT_TRUE(card);
+    if (c.asked_before_solving) {
+      s.tap(s.in_front(c.button));
+      ASSERT_DOUBLE_EQ(card->alpha, 1);
+    }
+    s.solve();
+    ASSERT_TRUE(g->is_locked()) << "solved";
+    if (!c.asked_before_solving) {
+      s.driver->advance(300);
+      s.tap(s.in_front(c.button));
+    }
+    s.driver->advance(200);
+    EXPECT_EQ(card->alpha, 0);
+    s.driver->advance(1200);
+    ASSERT_EQ(g->num_wins(), 1);
+    EXPECT_EQ(card->alpha, 0);
+    EXPECT_EQ(s.text_of("winbox_result"), "you won!");
+  }
 }
 
 // Each game loads its list afresh: the second and the tenth game in a row draw from the

@@ -27,6 +27,40 @@ TEST(PlanningScene, TheBoardIsBuiltWhenTheSceneHasShown) {
   EXPECT_EQ(g->move_history().size(), 1u);
 }
 
+// A block tapped and then dragged back while its slide still plays rests on the cell the
+// model gives it once everything has stopped, however long the drag is held and however far.
+TEST(PlanningScene, ADragOfASlidingBlockEndsOnTheModelsCell) {
+  struct Case {
+    double after_tap_ms, hold_ms, back;  // the drag: when it begins, how long, how far back
+  };
+  const Case cases[] = {{60, 50, 20}, {180, 50, 20}, {100, 400, 20}, {100, 400, 40}, {150, 150, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.after_tap_ms << " ms after the tap, held " << c.hold_ms << " ms, "
+                                    << c.back << " points back");
+    Planning s;
+    s.enter(1, 3);
+    auto* g = s.game();
+    const auto from = s.movable_cell();
+    const auto to = g->gap();
+    s.tap_cell(from.x, from.y);
+    s.driver->advance(c.after_tap_ms);
+    const int index = g->block_at(to.x, to.y);
+    ASSERT_GE(index, 0);
+    const auto& img = *g->blocks()[static_cast<size_t>(index)].img;
+    const eng::Point at = g->board_group()->local_to_content({img.x, img.y});
+    const double ux = from.x - to.x, uy = from.y - to.y;  // back towards where it came from
+    s.driver->drag({at, {at.x + ux * c.back, at.y + uy * c.back}}, c.hold_ms, 6);
+    s.driver->advance(1500);
+    for (const auto& b : g->blocks()) {
+      const eng::Point cell = sg::slide_cell_point(b._x, b._y);
+      EXPECT_NEAR(b.img->x, cell.x, 1e-6) << "block at " << b._x << "," << b._y;
+      EXPECT_NEAR(b.img->y, cell.y, 1e-6) << "block at " << b._x << "," << b._y;
+      EXPECT_NEAR(b.sh->x, cell.x + b.sh_x, 1e-6);
+      EXPECT_NEAR(b.sh->y, cell.y + b.sh_y, 1e-6);
+    }
+  }
+}
+
 TEST(PlanningScene, AMoveAndItsReturnCountNothing) {
   Planning s;
   s.enter(3, 5);

@@ -164,7 +164,7 @@ TEST(ShapesLayout, PartingMovesAnOverlappingBoxOnlyAsFarAsItMust) {
     const char* what;
     std::vector<TangramBox> boxes;
     std::vector<TangramBox> expected;
-    std::vector<TangramBox> keep_clear = {};
+    std::vector<TangramBox> keep_out = {};
   };
   const std::vector<Case> cases = {
       {"clear boxes stay", {{100, 100, 60, 60}, {160, 100, 60, 60}}, {{100, 100, 60, 60}, {160, 100, 60, 60}}},
@@ -186,7 +186,7 @@ TEST(ShapesLayout, PartingMovesAnOverlappingBoxOnlyAsFarAsItMust) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<TangramBox> b = c.boxes;
-    part_overlapping_boxes(b, S, c.keep_clear);
+    part_overlapping_boxes(b, S, c.keep_out);
     ASSERT_EQ(b.size(), c.expected.size());
     for (size_t k = 0; k < b.size(); ++k) {
       EXPECT_DOUBLE_EQ(b[k].x, c.expected[k].x) << k;

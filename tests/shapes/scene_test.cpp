@@ -230,22 +230,26 @@ TEST(ShapesScene, LiftingAPlacedPieceClearsItsCellsAtOnce) {
   EXPECT_FALSE(g->is_locked());
 }
 
-TEST(ShapesScene, CancelledTouchRunsNoWinTestAReleaseAnywhereDoes) {
+// A cancelled touch (the window lost the focus) lets the piece go where it lies, as a
+// release does: a piece that looks placed counts, and the full board is won.
+TEST(ShapesScene, CancelledTouchReleasesThePieceWhereItLies) {
   Shapes s;
   s.enter(2, 6);
   auto* g = s.game();
   s.solve(true);
   auto& last = g->pieces().back();
-  eng::Point h = s.home(last);
-  s.drag_to(last, h.x, h.y, /*release=*/false);
+  const eng::Point h = s.home(last), grip = s.grip(last);
+  s.driver->touch("began", grip.x, grip.y);
+  s.driver->advance(FRAME);
+  s.driver->touch("moved", grip.x + (h.x - last.x()), grip.y + (h.y - last.y()));
+  // The engine sends a window's lost focus as a cancel at the window's corner.
+  s.driver->touch("cancelled", 0, 0);
   EXPECT_NEAR(last.x(), h.x, 1e-9);
-  EXPECT_FALSE(g->is_locked());
-  for (auto& c : g->cells()) EXPECT_EQ(std::count(c.filled.begin(), c.filled.end(), last.num), 0);
+  EXPECT_NEAR(last.y(), h.y, 1e-9);
   EXPECT_EQ(s.engine->focus(), nullptr);
-  // A touch that does not move still releases the piece: it snaps and the board is won.
-  eng::Point grip = s.grip(last);
-  s.driver->tap(grip.x, grip.y);
-  EXPECT_TRUE(g->is_locked());
+  EXPECT_TRUE(g->is_locked()) << "the piece counts where it lies: the board is won";
+  s.driver->advance(1600);
+  EXPECT_EQ(g->num_wins(), 1);
 }
 
 TEST(ShapesScene, SolvingDragWinsWithTheFlashAndDoWinAt1500) {

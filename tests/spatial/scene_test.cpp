@@ -365,6 +365,25 @@ TEST(SpatialScene, PassWithConfirmationRunsAfterYes) {
   EXPECT_EQ(g->num_wins(), 1);
 }
 
+// With confirm_pass on, pass or home tapped between the right answer and the result box
+// asks nothing: no dialog stands over the board, before or after the box.
+TEST(SpatialScene, NoDialogBetweenTheRightTapAndTheResultBox) {
+  for (const char* button : {"pass_button", "home_button"}) {
+    SCOPED_TRACE(button);
+    Spatial s(480, 320, played_storage(/*confirm_pass=*/true));
+    s.enter(1, 2);
+    s.driver->advance(500);
+    s.tap_choice(*s.right_tile());
+    s.driver->advance(600);
+    s.tap(s.in_front(button));
+    EXPECT_EQ(s.in_front("areyousure_front")->alpha, 0);
+    s.driver->advance(1000);
+    ASSERT_EQ(s.game()->num_wins(), 1);
+    EXPECT_EQ(s.in_front("areyousure_front")->alpha, 0);
+    EXPECT_EQ(s.text_of("winbox_result"), "you got it first time!");
+  }
+}
+
 TEST(SpatialScene, LeavingMidAnimationCancelsEverything) {
   Spatial s;
   for (int when : {0, 1}) {

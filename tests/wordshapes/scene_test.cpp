@@ -74,6 +74,63 @@ TEST(WordshapesScene, PiecesStartOffTheBoardAndVerticallyOnScreen) {
   }
 }
 
+// The big boards' trays are crowded: pieces that the slots lay on each other move apart,
+// each wholly inside the content area.
+TEST(WordshapesScene, TrayPiecesOfTheBigBoardsLieOnNoOther) {
+  Wordshapes s;
+  for (int level = 7; level <= 10; ++level)
+    for (uint64_t seed = 1; seed <= 25; ++seed) {
+      s.enter(level, seed);
+      auto& ps = s.game()->pieces();
+      const double cs = s.game()->cell_size();
+      for (size_t a = 0; a < ps.size(); ++a) {
+        if (ps[a].cells.empty()) continue;
+        const sg::TangramBox ba = ps[a].box();
+        EXPECT_GE(ba.left(cs), -1e-9) << "level " << level << " seed " << seed;
+        EXPECT_GE(ba.top(cs), -1e-9) << "level " << level << " seed " << seed;
+        EXPECT_LE(ba.right(cs), sg::DW + 1e-9) << "level " << level << " seed " << seed;
+        EXPECT_LE(ba.bottom(cs), sg::DH + 1e-9) << "level " << level << " seed " << seed;
+        for (size_t b = a + 1; b < ps.size(); ++b) {
+          if (ps[b].cells.empty()) continue;
+          const sg::TangramBox bb = ps[b].box();
+          const bool cross = ba.left(cs) < bb.right(cs) - 1e-9 && bb.left(cs) < ba.right(cs) - 1e-9 &&
+                             ba.top(cs) < bb.bottom(cs) - 1e-9 && bb.top(cs) < ba.bottom(cs) - 1e-9;
+          EXPECT_FALSE(cross) << "level " << level << " seed " << seed << ": pieces " << ps[a].num << " and "
+                              << ps[b].num;
+        }
+      }
+    }
+}
+
+// A cancelled touch (the window lost the focus) lets the piece go where it lies, as a
+// release does: the last piece laid home that way wins the board.
+TEST(WordshapesScene, CancelledTouchReleasesThePieceWhereItLies) {
+  Wordshapes s;
+  s.enter(1, 5);
+  auto* g = s.game();
+  sg::WordshapesPiece* last = nullptr;
+  for (auto& p : g->pieces()) {
+    if (p.cells.empty()) continue;
+    if (last) {
+      const eng::Point h = s.home(*last);
+      s.drag_to(*last, h.x, h.y);
+    }
+    last = &p;
+  }
+  ASSERT_TRUE(last);
+  EXPECT_FALSE(g->is_locked());
+  const eng::Point h = s.home(*last), grip = s.grip(*last);
+  s.driver->touch("began", grip.x, grip.y);
+  s.driver->advance(FRAME);
+  s.driver->touch("moved", grip.x + (h.x - last->x()), grip.y + (h.y - last->y()));
+  s.driver->touch("cancelled", 0, 0);  // where the engine sends a lost focus
+  EXPECT_NEAR(last->x(), h.x, 1e-9);
+  EXPECT_TRUE(last->correct_position);
+  EXPECT_TRUE(g->is_locked()) << "the board is won";
+  s.driver->advance(2100);
+  EXPECT_EQ(g->num_do_win(), 1);
+}
+
 TEST(WordshapesScene, AllPiecesHomeWinsAfter2000Ms) {
   Wordshapes s;
   s.enter(1, 5);
