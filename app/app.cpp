@@ -4,6 +4,7 @@
 #include "app/state_files.h"
 #include "app/util.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 namespace sg {
 
@@ -14,7 +15,7 @@ std::unique_ptr<App> g_app;
 App::App(eng::Engine& e) : engine(e), rng(std::make_unique<SeededRandom>(1)) {}
 
 App::~App() {
-  set_state_file_trouble({});
+  eng::set_state_notice_hook({});
   for (int id : system_listeners) engine.remove_system_listener(id);
   for (int id : frame_listeners) engine.remove_frame_listener(id);
 }

@@ -82,6 +82,12 @@ class App {
   bool has_notifications = false;
   // The player has been told in this session that settings and badges cannot be kept.
   bool told_files_not_kept = false;
+  // What damaged state files were replaced (their names), and whether the
+  // player has been told in this session. During start-up they are gathered, to be told
+  // in one notice at its end.
+  std::vector<std::string> files_reset;
+  bool told_files_reset = false;
+  bool starting = false;
 
   eng::Services& services() { return engine.services(); }
   eng::Storage& storage() { return *engine.services().storage; }

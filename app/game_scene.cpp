@@ -37,6 +37,17 @@ void GameScene::add_game_buttons(eng::Group& front, const std::string& gamename,
   });
 }
 
+bool GameScene::key(const std::string& key) {
+  const bool escape = key == "escape";
+  if (!escape && !eng::Engine::is_return_key(key)) return false;
+  auto dialog = std::dynamic_pointer_cast<eng::Group>(view().find("areyousure_front"));
+  if (!dialog) return false;
+  // A dialog that is hidden, or covered by the result box, is out of reach of a tap and so
+  // of the key.
+  auto button = dialog->find(escape ? "no" : "yes");
+  return button && engine().tap_by_key(*button);
+}
+
 void GameScene::show_round_caption(const std::shared_ptr<eng::Text>& caption, int k, int n, bool from_nothing) {
   caption->set_text("round " + std::to_string(k) + " of " + std::to_string(n));
   engine().animator().cancel_all_of(caption.get());

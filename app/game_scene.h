@@ -13,6 +13,9 @@ namespace sg {
 
 class GameScene : public eng::Scene {
  public:
+  // The "are you sure?" dialog while it shows: Escape is "no", Return is "yes".
+  bool key(const std::string& key) override;
+
   const std::vector<eng::TimerHandle>& timers() const { return timers_; }
   const std::vector<eng::TransitionHandle>& transitions() const { return transitions_; }
 

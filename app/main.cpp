@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 #include "app/audio.h"
 #include "app/catalog.h"
@@ -106,6 +110,57 @@ void tell_files_not_kept(App& a, const std::string& file_name) {
   if (auto& alerts = a.services().alerts) alerts->show(FILES_NOT_KEPT_TITLE, FILES_NOT_KEPT_TEXT, {"OK"});
 }
 
+namespace {
+
+// How the player calls a state file; the file name for one it does not know.
+struct FileLabel {
+  std::string text;
+  bool plural;
+};
+FileLabel label_of(const std::string& file_name) {
+  static const std::map<std::string, FileLabel> labels = {
+      {GENERAL_FILE, {"your settings", true}},
+      {NOTIFICATIONS_FILE, {"your reminder settings", true}},
+      {GAME_FILE, {"your difficulty levels", true}},
+      {BADGES_FILE, {"your badges", true}},
+      {eng::NOTIFICATIONS_FILE, {"the reminder schedule", false}},
+      {WORDS_REMEMBER_FILE, {"the list of recent words", false}},
+  };
+  auto it = labels.find(file_name);
+  return it != labels.end() ? it->second : FileLabel{file_name, false};
+}
+
+}  // namespace
+
+std::string files_reset_text(const std::vector<std::string>& file_names) {
+  std::string list;
+  for (size_t k = 0; k < file_names.size(); ++k)
+    list += (k == 0 ? "" : k + 1 == file_names.size() ? " and " : ", ") + label_of(file_names[k]).text;
+  if (!list.empty()) list[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(list[0])));
+  const bool one = file_names.size() == 1;
+  const bool plural = !one || (!file_names.empty() && label_of(file_names[0]).plural);
+  return list + " could not be read and " + (plural ? "were" : "was") + " reset. A copy of " +
+         (one ? "the damaged file" : "each damaged file") + " was kept in the app's data folder.";
+}
+
+namespace {
+
+void show_files_reset(App& a) {
+  if (a.told_files_reset || a.files_reset.empty()) return;
+  a.told_files_reset = true;
+  eng::log_line("state files: telling the player what was reset");
+  if (auto& alerts = a.services().alerts) alerts->show(FILES_RESET_TITLE, files_reset_text(a.files_reset), {"OK"});
+}
+
+}  // namespace
+
+void tell_file_reset(App& a, const std::string& file_name) {
+  if (a.told_files_reset) return;
+  if (std::find(a.files_reset.begin(), a.files_reset.end(), file_name) == a.files_reset.end())
+    a.files_reset.push_back(file_name);
+  if (!a.starting) show_files_reset(a);
+}
+
 void on_system_event(App& a, const std::string& type) {
   if (type == "start") {
     a.G.sgTANGRAM_GAMES = 0;
@@ -181,10 +236,17 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   // 7. The general, reminder and difficulty files. What interrupted saves left behind goes
   //    first, and the player hears once when a file cannot be read or saved.
   eng::Storage& storage = a.storage();
-  storage.remove_temporaries({GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE});
+  storage.remove_temporaries(
+      {GENERAL_FILE, NOTIFICATIONS_FILE, GAME_FILE, BADGES_FILE, eng::NOTIFICATIONS_FILE, WORDS_REMEMBER_FILE});
+  a.starting = true;
   {
     App* ap = &a;
-    set_state_file_trouble([ap](const std::string& file) { tell_files_not_kept(*ap, file); });
+    eng::set_state_notice_hook([ap](eng::StateNotice kind, const std::string& file) {
+      if (kind == eng::StateNotice::Reset)
+        tell_file_reset(*ap, file);
+      else
+        tell_files_not_kept(*ap, file);
+    });
   }
   ensure_general(storage, G.app_version);
   nlohmann::json notif = ensure_notifications(storage);
@@ -265,6 +327,9 @@ App& start_app(eng::Engine& engine, const SceneList& scene_list) {
   eng::SceneOptions opts;
   opts.effect = eng::Effect::None;
   engine.scenes().go_to("mainmenu", opts);
+  // What start-up found damaged and replaced, told once over the menu.
+  a.starting = false;
+  show_files_reset(a);
   return a;
 }
 
@@ -291,7 +356,9 @@ int run_app(int argc, char** argv, const SceneList& scene_list) {
   const std::vector<std::string> needed = {"graphics", "sound", "music", "data"};
   dopts.program_dir = eng::find_asset_dir(looked_in, needed);
   if (dopts.program_dir.empty()) {
-    eng::log_line(eng::missing_assets_message(looked_in, needed));
+    // One log line a folder: a log line never holds a line break of its own.
+    std::istringstream lines(eng::missing_assets_message(looked_in, needed));
+    for (std::string line; std::getline(lines, line);) eng::log_line(line);
     return 1;
   }
 

@@ -30,6 +30,14 @@ inline constexpr const char* FILES_NOT_KEPT_TEXT =
     "will be lost when the app closes.";
 void tell_files_not_kept(App& a, const std::string& file_name);
 
+// The notice that damaged files were replaced by their defaults, once per session: the
+// first file's news, or at the end of start-up all that it found.
+inline constexpr const char* FILES_RESET_TITLE = "Serenigma";
+// For the files named: "Your badges could not be read and were reset. A copy of the damaged
+// file was kept in the app's data folder."
+std::string files_reset_text(const std::vector<std::string>& file_names);
+void tell_file_reset(App& a, const std::string& file_name);
+
 // The look of the alerts the engine draws: the app's paper, fonts and dialog buttons.
 eng::AlertStyle app_alert_style();
 // What a link that could not be opened tells the player.

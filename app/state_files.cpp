@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "app/catalog.h"
 #include "engine/log.h"
@@ -11,9 +10,6 @@
 namespace sg {
 
 using nlohmann::json;
-
-// The file as an object, with what loading it found.
-std::optional<json> load_object(eng::Storage& storage, const std::string& name, eng::FileState* state);
 
 namespace {
 
@@ -25,48 +21,10 @@ bool is_whole(double v) { return std::isfinite(v) && std::floor(v) == v; }
 
 json zero_counts() { return json::array({0, 0, 0}); }
 
-StateFileTrouble g_trouble;
-
-void report_trouble(const std::string& name) {
-  if (g_trouble) g_trouble(name);
-}
-
-std::string aside_name(const std::string& name) {
-  return name + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-}
-
-// Every save of a state file goes through here. A file that exists but cannot be read is
-// never written over (it may hold what the player earned); a damaged one is replaced only
-// once a copy of it has been kept aside whole.
+// Every save of a state file goes through here: a file that cannot be read is not written
+// over, and a damaged one is kept aside before it is replaced.
 bool save_logged(eng::Storage& storage, const std::string& name, const json& value) {
-  eng::LoadedFile before = storage.load_checked(name);
-  if (before.state == eng::FileState::Unreadable) {
-    eng::log_line("state files: " + name + " cannot be read (" + before.error +
-                  "); it is left as it is and not saved over in this session");
-    report_trouble(name);
-    return false;
-  }
-  const bool damaged = before.state == eng::FileState::NotJson ||
-                       (before.state == eng::FileState::Read && !before.value.is_object());
-  if (damaged) {
-    const std::string what = before.state == eng::FileState::NotJson
-                                 ? std::string("does not parse")
-                                 : "holds " + std::string(before.value.type_name()) + " instead of an object";
-    const std::string aside = aside_name(name);
-    if (!storage.copy(name, aside)) {
-      eng::log_line("state files: " + name + " " + what +
-                    "; could not keep a copy, so it is left as it is and this session runs on its defaults");
-      report_trouble(name);
-      return false;
-    }
-    eng::log_line("state files: " + name + " " + what + "; kept as " + aside + "; it is recreated with its defaults");
-  }
-  bool ok = storage.save(name, value);
-  if (!ok) {
-    eng::log_line("state files: could not save " + name + "; it stays as it was");
-    report_trouble(name);
-  }
-  return ok;
+  return eng::save_state_file(storage, name, value, eng::must_be_object);
 }
 
 // A whole number from a value, bounded; the default (logged) when it is no number.
@@ -146,10 +104,10 @@ json load_or_empty(eng::Storage& storage, const std::string& name) {
 // The file, or its defaults: created when absent, rebuilt when damaged (once kept aside).
 // `held` tells when the file exists but cannot be read: it is left as it is.
 json ensure_file(eng::Storage& storage, const std::string& name, const json& defaults, bool* held = nullptr) {
-  eng::FileState state = eng::FileState::Absent;
-  if (auto j = load_object(storage, name, &state)) return *j;
-  if (held) *held = state == eng::FileState::Unreadable;
-  if (state == eng::FileState::Unreadable) return defaults;
+  eng::StateFound found = eng::StateFound::Absent;
+  if (auto j = eng::load_state_file(storage, name, eng::must_be_object, &found)) return *j;
+  if (held) *held = found == eng::StateFound::Unreadable;
+  if (found == eng::StateFound::Unreadable) return defaults;
   eng::log_line("state files: creating " + name + " with its defaults");
   save_logged(storage, name, defaults);
   return defaults;
@@ -193,31 +151,9 @@ json default_badges() {
   return b;
 }
 
-std::optional<json> load_object(eng::Storage& storage, const std::string& name, eng::FileState* state) {
-  eng::LoadedFile f = storage.load_checked(name);
-  if (state) *state = f.state;
-  switch (f.state) {
-    case eng::FileState::Absent: return std::nullopt;
-    case eng::FileState::Read:
-      if (f.value.is_object()) return std::move(f.value);
-      eng::log_line("state files: " + name + " holds " + f.value.type_name() + " instead of an object; read as its defaults");
-      return std::nullopt;
-    case eng::FileState::NotJson:
-      eng::log_line("state files: " + name + " does not parse; read as its defaults");
-      return std::nullopt;
-    case eng::FileState::Unreadable:
-      eng::log_line("state files: " + name + " cannot be read (" + f.error + "); this session runs on its defaults");
-      report_trouble(name);
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 std::optional<json> load_object_file(eng::Storage& storage, const std::string& name) {
-  return load_object(storage, name, nullptr);
+  return eng::load_state_file(storage, name, eng::must_be_object);
 }
-
-void set_state_file_trouble(StateFileTrouble handler) { g_trouble = std::move(handler); }
 
 json ensure_general(eng::Storage& storage, const std::string& version) {
   return ensure_file(storage, GENERAL_FILE, default_general(version));

@@ -18,6 +18,8 @@ inline constexpr const char* GENERAL_FILE = "settings_general.json";
 inline constexpr const char* NOTIFICATIONS_FILE = "settings_notifications.json";
 inline constexpr const char* GAME_FILE = "settings_game.json";
 inline constexpr const char* BADGES_FILE = "sg_badges.json";
+// The words game's recent words (its loader lives with the game).
+inline constexpr const char* WORDS_REMEMBER_FILE = "words_remember_words.json";
 
 // The build's default for the daily reminder.
 constexpr bool DEFAULT_NOTIFICATIONS = true;
@@ -33,17 +35,12 @@ nlohmann::json default_game();    // the six first games at 3 in both maps
 nlohmann::json default_badges();  // the first six games, overall, overall2, three count lists
 
 // Loads a state file as an object. Nothing when it is absent, damaged (it does not parse,
-// or holds something other than an object) or unreadable (it exists but cannot be read);
+// nests too deep, is too large, or holds something other than an object) or unreadable (it exists but cannot be read);
 // each is logged. Saves then treat them apart: a damaged file is kept aside as
 // "<name>.bad-<seconds>" before it is replaced, and stays as it is when that copy cannot be
 // written; an unreadable file is never written over. Either way the session runs on the
 // defaults in memory.
 std::optional<nlohmann::json> load_object_file(eng::Storage& storage, const std::string& name);
-
-// Called with the file's name whenever a state file cannot be read or a save of one fails
-// (the app tells the player once). Empty: nobody is told.
-using StateFileTrouble = std::function<void(const std::string& file_name)>;
-void set_state_file_trouble(StateFileTrouble handler);
 
 // ---- start-up: creation and upgrades (each saves only what it adds) ----
 // Loads the file or creates it with its defaults; returns its content.

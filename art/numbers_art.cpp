@@ -76,6 +76,7 @@ void tile_frame(cairo_t* cr, int digit, double turn) {
     face(cr);
     cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_pattern_destroy(g);
     inner_shade(cr, face, 2.5, 0.3);
     // a small carved knot in the middle of the back
     set_color(cr, JADE_DARK, 0.45);

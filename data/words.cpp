@@ -1,6 +1,9 @@
 #include "data/words.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "data/module_files.h"
 #include "engine/log.h"
@@ -87,6 +90,41 @@ std::map<int, std::vector<std::string>> load_wordlists(const std::string& data_d
   std::map<int, std::vector<std::string>> out;
   for (int n = WORDLIST_MIN_LENGTH; n <= WORDLIST_MAX_LENGTH; ++n) out[n] = load_wordlist(n, data_dir);
   return out;
+}
+
+std::vector<std::string> anagram_check_files(const std::string& scowl_dir) {
+  static const char* const SPELLINGS[] = {"english",   "american",  "british",
+                                          "british_z", "variant_1", "british_variant_1"};
+  static const int SIZES[] = {10, 20, 35, 40, 50, 55, 60, 70, 80, 95};
+  std::vector<std::string> files;
+  for (const char* spelling : SPELLINGS)
+    for (int size : SIZES) {
+      if (size > ANAGRAM_CHECK_SIZE) break;
+      std::string path = scowl_dir + "/" + spelling + "-words." + std::to_string(size);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(path, ec)) files.push_back(std::move(path));
+    }
+  return files;
+}
+
+std::string letters_key(std::string word) {
+  std::sort(word.begin(), word.end());
+  return word;
+}
+
+std::map<std::string, std::vector<std::string>> words_by_letters(const std::vector<std::string>& files) {
+  std::set<std::string> words;
+  for (const auto& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::string w;
+    while (std::getline(in, w)) {
+      if (!w.empty() && w.back() == '\r') w.pop_back();
+      if (!w.empty() && !word_fault(w, static_cast<int>(w.size()))) words.insert(w);
+    }
+  }
+  std::map<std::string, std::vector<std::string>> by_key;
+  for (const auto& w : words) by_key[letters_key(w)].push_back(w);
+  return by_key;
 }
 
 }  // namespace sg::data

@@ -39,4 +39,18 @@ std::map<int, std::vector<std::string>> load_wordlists(const std::string& data_d
 // Built-in words of one length (3 to 14), used when a list cannot be read.
 std::vector<std::string> fallback_words(int length);
 
+// ---- the anagram check of the words game's lists ----
+// Only the exact word wins the words game, so the letters of none of its words may spell
+// another word a player could lay out. That other word is looked for in a larger list than
+// the one the words come from: SCOWL's English, American and British word files with their
+// common variant spellings, up to size 60 (a full spelling dictionary's).
+inline constexpr int ANAGRAM_CHECK_SIZE = 60;
+// Those files that exist under `scowl_dir`.
+std::vector<std::string> anagram_check_files(const std::string& scowl_dir);
+// The letters of a word in order: anagrams share it.
+std::string letters_key(std::string word);
+// Letters key -> the words of the files made of a to z only (all of them, also those no
+// list would ship), each once.
+std::map<std::string, std::vector<std::string>> words_by_letters(const std::vector<std::string>& files);
+
 }  // namespace sg::data

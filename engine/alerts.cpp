@@ -150,7 +150,7 @@ class InAppAlerts : public Alerts {
     open_ = g;
     key_listener_ = e_.add_key_listener([this, alive, n](const std::string& key) {
       if (alive.expired() || !open_.lock()) return false;
-      if (key == "return" || key == "keypad enter") {
+      if (Engine::is_return_key(key)) {
         press(1);
         return true;
       }

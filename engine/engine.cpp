@@ -397,7 +397,28 @@ bool Engine::send_key(const std::string& key) {
   auto snapshot = impl_->key_listeners;
   for (auto& l : snapshot)
     if (l.fn && l.fn(key)) return true;
-  return false;
+  if (scenes_->is_changing() || impl_->touch_down) return false;
+  // What is on top gets the key: an open overlay is modal.
+  Scene* target = scenes_->overlay();
+  if (!target && scenes_->overlay_name().empty()) target = scenes_->current();
+  return target && target->key(key);
+}
+
+bool Engine::touch_is_down() const { return impl_->touch_down; }
+
+bool Engine::tap_by_key(DisplayObject& control) {
+  if (scenes_->is_changing() || impl_->touch_down || control.is_removed()) return false;
+  const auto b = control.content_bounds();
+  const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  const auto hits = hit_test(x, y);
+  if (hits.empty()) return false;
+  // The front-most object that takes input there must be the control or inside it.
+  const DisplayObject* o = hits.front();
+  while (o && o != &control) o = o->parent();
+  if (!o) return false;
+  inject_touch("began", x, y);
+  inject_touch("ended", x, y);
+  return true;
 }
 
 size_t Engine::num_frame_listeners() const { return impl_->frame_listeners.size(); }

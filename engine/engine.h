@@ -158,8 +158,20 @@ class Engine {
   // Key presses ("s", "escape", ...).
   int add_key_listener(std::function<bool(const std::string& key)> fn);
   void remove_key_listener(int id);
-  // Sends a key to the listeners in the order they were added, until one returns true.
+  // Sends a key to the listeners in the order they were added, until one returns true;
+  // when none takes it, to the open overlay (Scene::key), or to the current scene when no
+  // overlay is open. Scenes get no keys while a scene change is under way or a touch is
+  // down.
   bool send_key(const std::string& key);
+  // A key standing in for a tap on `control`: a touch that begins and ends at the centre of
+  // its bounds, so that its touch and tap handlers and their guards run as for a finger.
+  // Nothing happens (false) while a scene change is under way or a touch is down, or when
+  // something else would take a tap there first (the control is hidden or covered).
+  bool tap_by_key(DisplayObject& control);
+  // A touch has begun and not yet ended.
+  bool touch_is_down() const;
+  // The keys that take a dialog's default button.
+  static bool is_return_key(const std::string& key) { return key == "return" || key == "keypad enter"; }
   size_t num_frame_listeners() const;
   bool has_playing_sprites();
 

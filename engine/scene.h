@@ -25,6 +25,9 @@ class Scene {
   virtual void hide(Phase phase) {}
   // Called when the scene is removed; its view goes with it.
   virtual void destroy() {}
+  // A key press ("escape", "return", ...) for what this scene shows on top; true when the
+  // scene took it. Sent only to the open overlay, else to the current scene (Engine::send_key).
+  virtual bool key(const std::string& key) { return false; }
 
   const std::string& name() const { return name_; }
   Group& view() { return *view_; }

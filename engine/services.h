@@ -16,20 +16,29 @@ namespace eng {
 enum class FileState {
   Absent,      // there is no such file
   Read,        // read and decoded
-  Unreadable,  // it exists, but its bytes could not be read (no permission, an I/O error)
+  Unreadable,  // it exists, but its bytes could not be read (no permission, an I/O error,
+               // or it is no regular file: a directory, a pipe, a device)
   NotJson,     // read whole, but it is no JSON text
+  TooDeep,     // JSON nested deeper than MAX_STORED_DEPTH: refused before it is decoded
+  TooLarge,    // larger than MAX_STORED_BYTES: refused before it is read whole
 };
+// Far above anything the app writes (its files are a few kilobytes, nested three deep).
+inline constexpr long long MAX_STORED_BYTES = 4LL << 20;
+inline constexpr int MAX_STORED_DEPTH = 64;
 struct LoadedFile {
   FileState state = FileState::Absent;
   nlohmann::json value;  // when Read
   std::string error;     // why, when Unreadable or NotJson
 };
+// Decodes the bytes of a stored file into `out` (Read, NotJson, TooDeep or TooLarge); every
+// storage decodes through here, so no value it hands out is nested deeper than the bound.
+void decode_stored_text(const std::string& bytes, LoadedFile& out);
 
 // JSON files in the app's data folder.
 class Storage {
  public:
   virtual ~Storage() = default;
-  // The decoded file, or nothing when it is absent or unreadable (unreadable is logged).
+  // The decoded file, or nothing when it is absent, unreadable or damaged (both logged).
   virtual std::optional<nlohmann::json> load(const std::string& file_name) = 0;
   // The file with what was found; a file that cannot be read is told apart from one that
   // was read and does not parse (both are logged).
@@ -41,11 +50,43 @@ class Storage {
   virtual bool save(const std::string& file_name, const nlohmann::json& value) = 0;
   // Raw copy of a file under another name in the same folder (keeping a bad file aside).
   virtual bool copy(const std::string& from, const std::string& to) = 0;
+  // Keeps a damaged file whole under another name: a copy, or for a file too large to be
+  // read, the file itself moved there. False (logged) when it could not be kept.
+  virtual bool keep_aside(const std::string& from, const std::string& to) { return copy(from, to); }
   virtual std::string folder() const = 0;
   // Removes what interrupted saves of these files left behind (their temporary files).
   // A save renames only a complete temporary file, so none of them is ever the only copy.
   virtual void remove_temporaries(const std::vector<std::string>& file_names) {}
 };
+
+// ---- State files: what outlives a launch (settings, badges, the reminder schedule...) ----
+// Each is loaded and saved through the two functions below, so that all of them are kept
+// the same way: a damaged file (it does not parse, is too deep or too large, or does not
+// hold what its shape asks) is read as nothing and, at its next save, kept aside as
+// "<name>.bad-<seconds>" before it is replaced; a file that cannot be read is never
+// written over; the player hears of both through the notice hook.
+
+// What a sound file holds: empty when `value` is fit, else what is wrong with it
+// ("holds array instead of an object").
+using StateShape = std::function<std::string(const nlohmann::json& value)>;
+std::string must_be_object(const nlohmann::json& value);
+
+enum class StateFound { Absent, Sound, Damaged, Unreadable };
+// Loads a state file: its value when it is sound; nothing otherwise (logged).
+std::optional<nlohmann::json> load_state_file(Storage& storage, const std::string& name, const StateShape& shape,
+                                              StateFound* found = nullptr);
+// Saves a state file whole, keeping a damaged one aside first. False (logged, and the
+// player told) when it was not saved: the file cannot be read, its copy could not be
+// written, or the save failed; the file then stays as it was.
+bool save_state_file(Storage& storage, const std::string& name, const nlohmann::json& value, const StateShape& shape);
+
+enum class StateNotice {
+  NotKept,  // a file cannot be read, or a save failed: what changes now is not kept
+  Reset,    // a damaged file was kept aside and replaced
+};
+// Told of every notice with the file's name (the app tells the player). Empty: nobody.
+using StateNoticeHook = std::function<void(StateNotice, const std::string& file_name)>;
+void set_state_notice_hook(StateNoticeHook hook);
 
 // Sound: 32 channels (1-based), of which the first `reserved` are never chosen
 // automatically; one looping music stream.

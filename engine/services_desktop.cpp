@@ -190,6 +190,12 @@ class DesktopNotifications : public Notifications {
 
   static bool valid_id(const nlohmann::json& v) { return small_whole(v, 1, MAX_ID); }
 
+  // A schedule is an object with a list of items (entries that are not sound are skipped).
+  static std::string schedule_shape(const nlohmann::json& j) {
+    if (!j.is_object()) return must_be_object(j);
+    return j.contains("items") && j["items"].is_array() ? "" : "has no list of items";
+  }
+
   long long take_id() {
     if (next_id_ < 1 || next_id_ > MAX_ID) next_id_ = 1;
     for (long long tries = 0; tries <= static_cast<long long>(items_.size()); ++tries) {
@@ -218,12 +224,8 @@ class DesktopNotifications : public Notifications {
 
   void load_file() {
     if (!storage_) return;
-    auto j = storage_->load(NOTIFICATIONS_FILE);
+    auto j = load_state_file(*storage_, NOTIFICATIONS_FILE, schedule_shape);
     if (!j) return;
-    if (!j->is_object() || !j->contains("items") || !(*j)["items"].is_array()) {
-      log_line(std::string("notifications: ") + NOTIFICATIONS_FILE + " has no list of items; starting empty");
-      return;
-    }
     // Every value is checked before it is used in any sum: the file may have been edited.
     std::vector<size_t> fresh;  // entries whose id is out of range or taken
     for (const auto& it : (*j)["items"]) {
@@ -269,7 +271,7 @@ class DesktopNotifications : public Notifications {
     nlohmann::json items = nlohmann::json::array();
     for (const auto& n : items_)
       items.push_back({{"id", n.id}, {"fire_at", n.fire_at}, {"text", n.text}, {"badge", n.badge}});
-    storage_->save(NOTIFICATIONS_FILE, {{"next_id", next_id_}, {"items", std::move(items)}});
+    save_state_file(*storage_, NOTIFICATIONS_FILE, {{"next_id", next_id_}, {"items", std::move(items)}}, schedule_shape);
   }
 };
 
@@ -501,13 +503,15 @@ class LocalAnalytics : public Analytics {
     std::filesystem::create_directories(dir_, ec);
     std::string path = dir_ + "/" + ANALYTICS_FILE;
     rotate_if_large(path);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    int fd = open_log_for_append(path, &why);
     bool ok = fd >= 0;
     if (ok) {
-      ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ok = write_whole(fd, text);
+      if (!ok) why = std::strerror(errno);
       ::close(fd);
     }
-    if (!ok && !failing_) log_line("analytics: could not write " + path + ": " + std::strerror(errno));
+    if (!ok && !failing_) log_line("analytics: could not write " + path + ": " + why);
     failing_ = !ok;
   }
 };

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,18 +27,47 @@ std::string quoted(const std::string& s) {
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Reads a whole file. Sets `err` to the errno of the failure (ENOENT when absent).
-std::optional<std::string> read_all(const std::string& path, int& err) {
-  err = 0;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    err = EISDIR;
-    return std::nullopt;
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// What reading a stored file gave: its bytes, or why not.
+struct ReadBytes {
+  std::optional<std::string> bytes;
+  int err = 0;             // errno of the failure (ENOENT when absent)
+  std::string not_plain;   // set when the name holds no regular file: what it holds
+  bool too_large = false;  // a regular file over MAX_STORED_BYTES (not read)
+  std::string why() const { return !not_plain.empty() ? not_plain : errno_text(err); }
+};
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory, not a file";
+  if (S_ISFIFO(mode)) return "a pipe, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  return "not a regular file";
+}
+
+// Reads a whole regular file of at most MAX_STORED_BYTES. The open never waits (a pipe in
+// the file's place), and what it opened is looked at before a byte is read.
+ReadBytes read_all(const std::string& path) {
+  ReadBytes r;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    err = errno;
-    return std::nullopt;
+    r.err = errno;
+    return r;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    r.err = errno;
+    ::close(fd);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.not_plain = kind_of(st.st_mode);
+    ::close(fd);
+    return r;
+  }
+  if (st.st_size > MAX_STORED_BYTES) {
+    r.too_large = true;
+    ::close(fd);
+    return r;
   }
   std::string out;
   char buf[16384];
@@ -44,28 +75,64 @@ std::optional<std::string> read_all(const std::string& path, int& err) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = errno;
+      r.err = errno;
       ::close(fd);
-      return std::nullopt;
+      return r;
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (static_cast<long long>(out.size()) > MAX_STORED_BYTES) {  // it grew while being read
+      r.too_large = true;
+      ::close(fd);
+      return r;
+    }
   }
   ::close(fd);
-  return out;
+  r.bytes = std::move(out);
+  return r;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// How deep arrays and objects nest in a JSON text, counted up to `limit` + 1 (text in
+// strings skipped). Valid or not: a text that does not parse is refused later anyway.
+int nesting_depth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
     }
-    done += static_cast<size_t>(n);
   }
-  return true;
+  return deepest;
+}
+
+StateNoticeHook g_notice;
+
+void notify(StateNotice kind, const std::string& name) {
+  if (g_notice) g_notice(kind, name);
+}
+
+// What is wrong with a loaded state file; empty when it is absent, sound or unreadable.
+std::string damage_of(const LoadedFile& f, const StateShape& shape) {
+  switch (f.state) {
+    case FileState::Absent:
+    case FileState::Unreadable: return "";
+    case FileState::Read: return shape ? shape(f.value) : "";
+    case FileState::NotJson: return "does not parse";
+    case FileState::TooDeep: return "is nested deeper than " + std::to_string(MAX_STORED_DEPTH) + " levels";
+    case FileState::TooLarge: return "is larger than " + std::to_string(MAX_STORED_BYTES >> 20) + " MB";
+  }
+  return "";
 }
 
 // "<digits>" at s[from..] up to the end or to `stop`; the number, or -1.
@@ -118,24 +185,22 @@ class FileStorage : public Storage {
       out.error = "not a plain file name";
       return out;
     }
-    int err = faults_.read_error ? faults_.read_error(name) : 0;
-    std::optional<std::string> text;
-    if (err == 0) text = read_all(path_of(name), err);
-    if (!text) {
-      if (err == ENOENT) return out;
-      out.state = FileState::Unreadable;
-      out.error = errno_text(err);
+    ReadBytes r = read_of(name);
+    if (r.too_large) {
+      out.state = FileState::TooLarge;
+      out.error = "larger than " + std::to_string(MAX_STORED_BYTES) + " bytes";
       log_line("could not read " + name + ": " + out.error);
       return out;
     }
-    try {
-      out.value = nlohmann::json::parse(*text);
-      out.state = FileState::Read;
-    } catch (const std::exception& e) {
-      out.state = FileState::NotJson;
-      out.error = e.what();
+    if (!r.bytes) {
+      if (r.err == ENOENT) return out;
+      out.state = FileState::Unreadable;
+      out.error = r.why();
       log_line("could not read " + name + ": " + out.error);
+      return out;
     }
+    decode_stored_text(*r.bytes, out);
+    if (out.state != FileState::Read) log_line("could not read " + name + ": " + out.error);
     return out;
   }
 
@@ -179,14 +244,23 @@ class FileStorage : public Storage {
 
   bool copy(const std::string& from, const std::string& to) override {
     if (!check_name(from, "copy") || !check_name(to, "copy")) return false;
-    int err = faults_.read_error ? faults_.read_error(from) : 0;
-    std::optional<std::string> bytes;
-    if (err == 0) bytes = read_all(path_of(from), err);
-    if (!bytes) {
-      log_line("could not copy " + from + " to " + to + ": " + errno_text(err));
+    ReadBytes r = read_of(from);
+    if (!r.bytes) {
+      log_line("could not copy " + from + " to " + to + ": " + (r.too_large ? std::string("too large") : r.why()));
       return false;
     }
-    return write_atomically(to, *bytes, "copy to");
+    return write_atomically(to, *r.bytes, "copy to");
+  }
+
+  bool keep_aside(const std::string& from, const std::string& to) override {
+    if (!check_name(from, "keep") || !check_name(to, "keep")) return false;
+    if (!read_of(from).too_large) return copy(from, to);
+    // Too large to copy through memory: the file itself goes under the new name.
+    if (::rename(path_of(from).c_str(), path_of(to).c_str()) != 0) {
+      log_line("could not move " + from + " to " + to + ": " + errno_text(errno));
+      return false;
+    }
+    return true;
   }
 
   std::string folder() const override { return folder_; }
@@ -196,6 +270,13 @@ class FileStorage : public Storage {
   StorageFaults faults_;
 
   std::string path_of(const std::string& name) const { return folder_ + "/" + name; }
+
+  ReadBytes read_of(const std::string& name) {
+    ReadBytes r;
+    r.err = faults_.read_error ? faults_.read_error(name) : 0;
+    if (r.err != 0) return r;
+    return read_all(path_of(name));
+  }
 
   bool check_name(const std::string& name, const char* what) const {
     if (is_safe_file_name(name)) return true;
@@ -228,7 +309,7 @@ class FileStorage : public Storage {
       ::close(fd);
       return fail(errno_text(injected), temp);
     }
-    if (!write_all(fd, bytes)) {
+    if (!write_whole(fd, bytes)) {
       int e = errno;
       ::close(fd);
       return fail(errno_text(e), temp);
@@ -262,6 +343,83 @@ class FileStorage : public Storage {
 };
 
 }  // namespace
+
+void decode_stored_text(const std::string& bytes, LoadedFile& out) {
+  if (static_cast<long long>(bytes.size()) > MAX_STORED_BYTES) {
+    out.state = FileState::TooLarge;
+    out.error = "larger than " + std::to_string(MAX_STORED_BYTES) + " bytes";
+    return;
+  }
+  // Values are copied and written out by recursion: a deep one is refused before it exists.
+  if (nesting_depth(bytes, MAX_STORED_DEPTH) > MAX_STORED_DEPTH) {
+    out.state = FileState::TooDeep;
+    out.error = "nested deeper than " + std::to_string(MAX_STORED_DEPTH) + " levels";
+    return;
+  }
+  try {
+    out.value = nlohmann::json::parse(bytes);
+    out.state = FileState::Read;
+  } catch (const std::exception& e) {
+    out.state = FileState::NotJson;
+    out.error = e.what();
+  }
+}
+
+std::string must_be_object(const nlohmann::json& value) {
+  return value.is_object() ? "" : "holds " + std::string(value.type_name()) + " instead of an object";
+}
+
+void set_state_notice_hook(StateNoticeHook hook) { g_notice = std::move(hook); }
+
+std::optional<nlohmann::json> load_state_file(Storage& storage, const std::string& name, const StateShape& shape,
+                                              StateFound* found) {
+  LoadedFile f = storage.load_checked(name);
+  StateFound what = StateFound::Absent;
+  std::optional<nlohmann::json> out;
+  if (f.state == FileState::Unreadable) {
+    what = StateFound::Unreadable;
+    log_line("state files: " + name + " cannot be read (" + f.error + "); this session runs on its defaults");
+    notify(StateNotice::NotKept, name);
+  } else if (std::string damage = damage_of(f, shape); !damage.empty()) {
+    what = StateFound::Damaged;
+    log_line("state files: " + name + " " + damage + "; read as its defaults");
+  } else if (f.state == FileState::Read) {
+    what = StateFound::Sound;
+    out = std::move(f.value);
+  }
+  if (found) *found = what;
+  return out;
+}
+
+// A file that exists but cannot be read is never written over (it may hold what the player
+// earned); a damaged one is replaced only once it has been kept aside whole.
+bool save_state_file(Storage& storage, const std::string& name, const nlohmann::json& value, const StateShape& shape) {
+  LoadedFile before = storage.load_checked(name);
+  if (before.state == FileState::Unreadable) {
+    log_line("state files: " + name + " cannot be read (" + before.error +
+             "); it is left as it is and not saved over in this session");
+    notify(StateNotice::NotKept, name);
+    return false;
+  }
+  const std::string damage = damage_of(before, shape);
+  if (!damage.empty()) {
+    const std::string aside = name + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    if (!storage.keep_aside(name, aside)) {
+      log_line("state files: " + name + " " + damage +
+               "; could not keep a copy, so it is left as it is and this session runs on its defaults");
+      notify(StateNotice::NotKept, name);
+      return false;
+    }
+    log_line("state files: " + name + " " + damage + "; kept as " + aside + "; it is recreated with its defaults");
+  }
+  if (!storage.save(name, value)) {
+    log_line("state files: could not save " + name + "; it stays as it was");
+    notify(StateNotice::NotKept, name);
+    return false;
+  }
+  if (!damage.empty()) notify(StateNotice::Reset, name);
+  return true;
+}
 
 bool is_safe_file_name(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&

@@ -30,14 +30,8 @@ LoadedFile MemoryStorage::load_checked(const std::string& file_name) {
     log_line("could not read " + file_name + ": " + out.error);
     return out;
   }
-  try {
-    out.value = nlohmann::json::parse(it->second);
-    out.state = FileState::Read;
-  } catch (const std::exception& e) {
-    out.state = FileState::NotJson;
-    out.error = e.what();
-    log_line("could not read " + file_name + ": " + e.what());
-  }
+  decode_stored_text(it->second, out);
+  if (out.state != FileState::Read) log_line("could not read " + file_name + ": " + out.error);
   return out;
 }
 

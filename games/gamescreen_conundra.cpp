@@ -172,33 +172,31 @@ bool is_word(const nlohmann::json& v) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+std::string word_list_shape(const nlohmann::json& j) {
+  if (!j.is_array()) return "is not a list";
+  return std::all_of(j.begin(), j.end(), is_word) ? "" : "holds something other than words";
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> load_recent_words(eng::Storage& storage) {
-  const std::string name = WORDS_REMEMBER_FILE;
-  if (!storage.exists(name)) return std::nullopt;
-  std::optional<nlohmann::json> j = storage.load(name);
-  if (j && j->is_array() && std::all_of(j->begin(), j->end(), is_word)) {
+  eng::StateFound found = eng::StateFound::Absent;
+  std::optional<nlohmann::json> j = eng::load_state_file(storage, WORDS_REMEMBER_FILE, word_list_shape, &found);
+  if (j) {
     std::vector<std::string> words;
     for (const auto& w : *j) words.push_back(w.get<std::string>());
     return words;
   }
-  const std::string what = !j ? "does not parse" : j->is_array() ? "holds something other than words" : "is not a list";
-  const std::string aside = name + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  const bool kept = storage.copy(name, aside);
-  eng::log_line("words: " + name + " " + what + (kept ? "; kept as " + aside : "; could not keep a copy") +
-                "; read as no recent words");
-  // Once a copy is safe, the file is written afresh as an empty list, so that the next
-  // load reads it cleanly; the next word remembered fills it.
-  if (kept && !storage.save(name, nlohmann::json::array()))
-    eng::log_line("words: could not rewrite " + name);
+  // Once a copy is safe, a damaged file is written afresh as an empty list, so that the
+  // next load reads it cleanly; the next word remembered fills it.
+  if (found == eng::StateFound::Damaged)
+    eng::save_state_file(storage, WORDS_REMEMBER_FILE, nlohmann::json::array(), word_list_shape);
   return std::nullopt;
 }
 
 std::vector<std::string> remember_word(eng::Storage& storage, const std::string& word) {
   std::vector<std::string> words = remembered_words(load_recent_words(storage), word);
-  if (!storage.save(WORDS_REMEMBER_FILE, nlohmann::json(words)))
-    eng::log_line(std::string("words: could not save ") + WORDS_REMEMBER_FILE + "; it stays as it was");
+  eng::save_state_file(storage, WORDS_REMEMBER_FILE, nlohmann::json(words), word_list_shape);
   return words;
 }
 

@@ -18,13 +18,13 @@
 
 #include "app/random.h"
 #include "app/game_scene.h"
+#include "app/state_files.h"
 #include "engine/engine.h"
 
 namespace sg {
 
 inline constexpr const char* CONUNDRA_SCENE = "gamescreen_conundra";
 inline constexpr const char* CONUNDRA_GAME = "words";
-inline constexpr const char* WORDS_REMEMBER_FILE = "words_remember_words.json";
 
 constexpr int CONUNDRA_ROUNDS = 3;
 constexpr double CONUNDRA_TILE = 50;            // tile size; slots touch
@@ -137,9 +137,11 @@ std::optional<int> next_whoosh(WhooshState& state, double now_ms);
 
 // ---- the recent-words file ----
 
-// The list stored in words_remember_words.json: nothing when the file is absent. A file that
-// does not parse or is not a list of words (lower-case a to z) is kept aside as
-// "<name>.bad-<seconds>", logged, rewritten as an empty list and read as absent.
+// The list stored in words_remember_words.json (WORDS_REMEMBER_FILE): nothing when the file
+// is absent or cannot be read. A file that is damaged (it does not parse, nests too deep, is
+// too large, or is not a list of words, lower-case a to z) is kept aside as
+// "<name>.bad-<seconds>", logged, rewritten as an empty list and read as absent; a file that
+// cannot be read is left as it is.
 std::optional<std::vector<std::string>> load_recent_words(eng::Storage& storage);
 // Loads the file afresh, remembers the word and saves the whole list; returns the new list
 // (also when the save failed, which is logged).

@@ -168,6 +168,8 @@ class Instructions : public eng::Scene {
     if (phase == eng::Phase::Will) cancel_all();
   }
   void destroy() override { cancel_all(); }
+  // Escape is a tap on "close".
+  bool key(const std::string& key) override { return key == "escape" && close_ && engine().tap_by_key(*close_); }
 
   int page() const { return page_; }
 

@@ -411,6 +411,8 @@ void MainMenu::destroy() {
   shared_->engine = nullptr;
 }
 
+bool MainMenu::key(const std::string& key) { return settings_key(key); }
+
 std::unique_ptr<eng::Scene> make_mainmenu() { return std::make_unique<MainMenu>(); }
 
 MainMenu* find_mainmenu(eng::Engine& e) { return dynamic_cast<MainMenu*>(e.scenes().get(MAINMENU_SCENE)); }

@@ -73,6 +73,9 @@ class MainMenu : public eng::Scene {
   void show(eng::Phase phase, const nlohmann::json& params) override;
   void hide(eng::Phase phase) override;
   void destroy() override;
+  // Escape and Return for the settings panel and its time picker; nothing else of the menu
+  // answers keys.
+  bool key(const std::string& key) override;
 
   // The reveal: arms the workout tile and every tile in the column.
   void reveal_tiles();

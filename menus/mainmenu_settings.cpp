@@ -605,6 +605,10 @@ void accept_time() {
   }
 
   // 5. The picker goes; the panel stays open beneath.
+  close_time_picker();
+}
+
+void close_time_picker() {
   for (auto w : {std::weak_ptr<eng::DisplayObject>(g_panel.bg), std::weak_ptr<eng::DisplayObject>(g_panel.btn),
                  std::weak_ptr<eng::DisplayObject>(g_panel.bgbg), std::weak_ptr<eng::DisplayObject>(g_panel.picker),
                  std::weak_ptr<eng::DisplayObject>(g_panel.timewheel)})
@@ -614,6 +618,23 @@ void accept_time() {
   g_panel.bgbg.reset();
   g_panel.picker.reset();
   g_panel.timewheel.reset();
+}
+
+bool settings_key(const std::string& key) {
+  eng::Engine& e = app().engine;
+  if (g_panel.timewheel.lock()) {
+    if (key == "escape") {
+      eng::log_line("time picker: closed, nothing stored");
+      close_time_picker();
+      return true;
+    }
+    if (eng::Engine::is_return_key(key))
+      if (auto btn = g_panel.btn.lock()) return e.tap_by_key(*btn);
+    return false;
+  }
+  if (key == "escape")
+    if (auto close = g_panel.close_button.lock()) return e.tap_by_key(*close);
+  return false;
 }
 
 }  // namespace sg

@@ -98,5 +98,11 @@ void toggle_confirm();
 void open_time_picker();
 // "Accept": stores the wheels' time (24-hour), reschedules the reminders, closes the picker.
 void accept_time();
+// Closes the open picker without storing anything; the panel stays open beneath.
+void close_time_picker();
+
+// Keys for the panel: with the picker open, Escape closes it unchanged and Return is
+// "Accept"; otherwise Escape is "close" while the panel shows. True when the key acted.
+bool settings_key(const std::string& key);
 
 }  // namespace sg

@@ -92,6 +92,8 @@ class MmBadges : public eng::Scene {
     if (phase == eng::Phase::Will) cancel_all();
   }
   void destroy() override { cancel_all(); }
+  // Escape is a tap on "close".
+  bool key(const std::string& key) override { return key == "escape" && close_ && engine().tap_by_key(*close_); }
 
   void close_badges() {
     if (closing_) return;

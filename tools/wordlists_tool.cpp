@@ -5,8 +5,9 @@
 // Words are taken from the most common SCOWL sizes first (10, then 20, then 35, ...), in a
 // fixed pseudo-random order within a size, until a list reaches its target. Only lower-case
 // a to z words of exactly the length are used, never one from the list of words a calm
-// family game should not show; a words-game word must have no anagram among the common
-// words, since only the exact word wins. The same SCOWL files give the same lists.
+// family game should not show; a words-game word must have no anagram in the larger list
+// of sg::data::anagram_check_files (British spellings and the words no list ships
+// included), since only the exact word wins. The same SCOWL files give the same lists.
 //
 // usage: wordlists-tool [DATA_DIR [SCOWL_DIR]]
 #include <algorithm>
@@ -21,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "data/words.h"
+
 namespace {
 
 const int SIZES[] = {10, 20, 35, 40, 50};
-// The anagram check looks at every word up to this size.
-const int ANAGRAM_POOL_SIZE = 50;
 
 // Words kept out of every list: vulgar, crude or hurtful words, and a few that are harmless
 // alone but not what a relaxing game should deal. Roots also remove every word they begin.
@@ -44,6 +45,7 @@ const std::set<std::string> EXCLUDED = {
     "idiot", "idiots", "idiotic", "stupid", "lunatic", "lunatics", "cripple", "crippled", "naked", "nude",
     "obscene", "obscenity", "prostitute", "prostitutes", "prostitution", "sexes", "sexist", "sexism",
     "sexual", "sexuality", "sexually", "racist", "racists", "pervert", "perverts", "incest",
+    "foreplay", "knockers", "lynch", "lynched", "lynching", "rectum", "teat", "teats",
 };
 const char* const EXCLUDED_ROOTS[] = {"fuck", "shit", "cunt", "nigg", "whor", "bitch", "bastard", "slut",
                                       "faggot", "wank", "piss", "porn", "rapist", "masturbat", "sodom"};
@@ -114,13 +116,18 @@ int main(int argc, char** argv) {
         size_of.emplace(w, size);
       }
     }
-  std::map<std::string, int> letters_count;  // sorted letters -> words up to the pool size
-  for (const auto& [w, size] : size_of)
-    if (size <= ANAGRAM_POOL_SIZE) {
-      std::string k = w;
-      std::sort(k.begin(), k.end());
-      ++letters_count[k];
-    }
+  const auto check_files = sg::data::anagram_check_files(scowl);
+  if (check_files.empty()) {
+    std::cerr << "wordlists: no word files for the anagram check in " << scowl << "\n";
+    return 1;
+  }
+  const auto by_letters = sg::data::words_by_letters(check_files);
+  // True when the word's letters spell another word of the larger list.
+  auto has_anagram = [&](const std::string& w) {
+    auto it = by_letters.find(sg::data::letters_key(w));
+    return it != by_letters.end() && std::any_of(it->second.begin(), it->second.end(),
+                                                 [&](const std::string& other) { return other != w; });
+  };
 
   std::vector<Target> targets = {
       {"condict_4", 4, 600, true},   {"condict_5", 5, 1000, true},  {"condict_6", 6, 2000, true},
@@ -136,11 +143,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> level;
       for (const auto& [w, s] : size_of) {
         if (s != size || static_cast<int>(w.size()) != t.length) continue;
-        if (t.words_game) {
-          std::string k = w;
-          std::sort(k.begin(), k.end());
-          if (letters_count[k] > 1) continue;
-        }
+        if (t.words_game && has_anagram(w)) continue;
         level.push_back(w);
       }
       std::sort(level.begin(), level.end(), [](const auto& a, const auto& b) {
@@ -154,11 +157,18 @@ int main(int argc, char** argv) {
     }
     if (!t.words_game) std::sort(chosen.begin(), chosen.end());
     std::string path = data_dir + "/words/" + t.module + ".txt";
+    // What the list loses against the one it replaces.
+    size_t gone = 0;
+    {
+      const std::set<std::string> now(chosen.begin(), chosen.end());
+      std::ifstream old(path);
+      for (std::string w; std::getline(old, w);) gone += !w.empty() && !now.count(w);
+    }
     if (!write_lines(path, chosen)) {
       std::cerr << "wordlists: cannot write " << path << "\n";
       return 1;
     }
-    std::cout << t.module << ": " << chosen.size() << " words\n";
+    std::cout << t.module << ": " << chosen.size() << " words, " << gone << " of the previous list gone\n";
   }
   std::error_code ec;
   std::filesystem::copy_file("/usr/share/doc/scowl/copyright", data_dir + "/words/scowl_copyright.txt",

@@ -16,7 +16,7 @@
 #include "engine/log.h"
 #include "engine/services_desktop.h"
 #include "menus/mainmenu_settings.h"
-#include "tests/support/app_launch.h"
+#include "tests/support/disk_app.h"
 
 namespace fs = std::filesystem;
 
@@ -48,40 +48,13 @@ json earned_badges() {
   return b;
 }
 
-class DiskApp : public sgtest::HeadlessApp {
+class DiskApp : public sgtest::DiskApp {
  public:
-  fs::path dir = fs::temp_directory_path() / ("sg_disk_" + std::to_string(::getpid()));
-  eng::StorageFaults faults;
-  std::shared_ptr<eng::Storage> disk;
-
-  DiskApp() {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // Launched before: every game played, so no help page opens by itself.
-    std::ofstream(dir / sg::GENERAL_FILE) << sgtest::played_storage(6, true, true)->files[sg::GENERAL_FILE];
-  }
-  ~DiskApp() {
-    shut_down();
-    fs::remove_all(dir);
-  }
-  void start() {
-    disk = eng::make_file_storage(dir.string(), faults);
-    sgtest::LaunchSteps steps;
-    steps.prepare = [this](eng::Services& s) { s.storage = disk; };
-    steps.first_ms = 100;
-    launch(960, 640, nullptr, steps);
-  }
-  FakeAlerts& alerts() { return *std::static_pointer_cast<FakeAlerts>(services.alerts); }
+  DiskApp() : sgtest::DiskApp("sg_disk_") {}
   int notices() {
     int n = 0;
     for (const auto& a : alerts().shown) n += a.title == sg::FILES_NOT_KEPT_TITLE && a.text == sg::FILES_NOT_KEPT_TEXT;
     return n;
-  }
-  std::vector<std::string> names_like(const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().filename().string());
-    return out;
   }
   // The confirm switch of the settings panel, tapped as a player would.
   void change_a_setting() {
@@ -145,7 +118,8 @@ TEST(DiskFaults, LeftoverTemporariesAreGoneAfterALaunch) {
   const std::vector<std::string> leftovers = {
       std::string(sg::GENERAL_FILE) + gone,       std::string(sg::NOTIFICATIONS_FILE) + gone,
       std::string(sg::GAME_FILE) + gone,          std::string(sg::BADGES_FILE) + gone,
-      std::string(eng::NOTIFICATIONS_FILE) + gone, std::string(sg::BADGES_FILE) + ".bad-1798275600" + gone};
+      std::string(eng::NOTIFICATIONS_FILE) + gone, std::string(sg::BADGES_FILE) + ".bad-1798275600" + gone,
+      std::string(sg::WORDS_REMEMBER_FILE) + gone};
   for (const auto& l : leftovers) std::ofstream(d.dir / l) << "{\"half\": ";
   d.start();
   for (const auto& l : leftovers) EXPECT_FALSE(fs::exists(d.dir / l)) << l;

@@ -62,6 +62,34 @@ TEST_P(ShippedWords, ListHasItsSizeAndForm) {
 INSTANTIATE_TEST_SUITE_P(Lists, ShippedWords, ::testing::ValuesIn(all_lists()),
                          [](const auto& info) { return info.param.module; });
 
+// Only the exact word wins the words game: a word whose letters spell another real word
+// (a British spelling, a word no list ships) would tell a player who laid out that word
+// that it is wrong. Every group below is of real words with the same letters, so none of
+// them may be dealt.
+TEST(WordsData, WordsGameDealsNoWordWhoseLettersSpellAnother) {
+  const std::vector<std::vector<std::string>> groups = {
+      {"meter", "metre"},       {"liter", "litre"},         {"theater", "theatre"}, {"centers", "centres"},
+      {"meager", "meagre"},     {"split", "spilt"},         {"admits", "amidst"},   {"exists", "sexist"},
+      {"carp", "crap"},         {"shower", "whores"},       {"oyster", "storey"},   {"various", "saviour"},
+      {"memories", "memorise"}, {"apologies", "apologise"}, {"stars", "tsars"},     {"greedy", "greyed"},
+  };
+  std::set<std::string> dealt;
+  for (int n = sg::data::CONDICT_MIN_LENGTH; n <= sg::data::CONDICT_MAX_LENGTH; ++n)
+    for (const auto& w : sg::data::load_condict(n, data_test::shipped_dir())) dealt.insert(w);
+  for (const auto& group : groups)
+    for (const auto& w : group) EXPECT_FALSE(dealt.count(w)) << w << " shares its letters with another word";
+
+  // The whole rule, against the larger list itself where SCOWL is installed.
+  const auto files = sg::data::anagram_check_files("/usr/share/dict/scowl");
+  if (files.empty()) GTEST_SKIP() << "SCOWL is not installed: checked against the table only";
+  const auto by_letters = sg::data::words_by_letters(files);
+  for (const auto& w : dealt) {
+    auto it = by_letters.find(sg::data::letters_key(w));
+    if (it == by_letters.end()) continue;
+    for (const auto& other : it->second) EXPECT_EQ(other, w) << w << " spells " << other << " too";
+  }
+}
+
 TEST(WordsData, PlainlyVulgarWordsAreNotShipped) {
   const std::set<std::string> never = {"shit", "fuck", "piss", "crap", "bitch", "whore", "bastard", "damn"};
   for (const auto& c : all_lists())

@@ -1,5 +1,6 @@
 // The program's log and the analytics log stay bounded: past 1 MB a log moves to "<name>.1".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +76,47 @@ TEST_F(LogFiles, AnalyticsLogPastTheBoundIsRotated) {
   const std::string now = read_file(log);
   EXPECT_NE(now.find("gamescreen_tangram"), std::string::npos);
   EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1);
+}
+
+TEST_F(LogFiles, NoValueLoggedCanForgeALine) {
+  const fs::path log = dir / "serenigma.log";
+  eng::set_log_file(log.string());
+  const struct {
+    std::string given, written;
+  } cases[] = {
+      {"model x\n[serenigma] state files: FAKE", "model x\\n[serenigma] state files: FAKE"},
+      {"a\r\tb", "a\\r\tb"},
+      {std::string("nul\0here", 8) + "\x1b[2J\x7f", "nul\\x00here\\x1b[2J\\x7f"},
+      {"caf\xc3\xa9 stays", "caf\xc3\xa9 stays"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    eng::log_line(c.given);
+    expected += "[serenigma] " + c.written + "\n";
+  }
+  EXPECT_EQ(read_file(log), expected);
+}
+
+TEST_F(LogFiles, ALogThatIsNoRegularFileIsNotWrittenTo) {
+  // A pipe nobody reads (opening it to write would wait for ever), a device, a folder.
+  const fs::path pipe = dir / "pipe.log", folder = dir / "folder.log", device = dir / "device.log";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_directory(folder);
+  fs::create_symlink("/dev/null", device);
+  for (const fs::path& p : {pipe, folder, device}) {
+    SCOPED_TRACE(p.filename().string());
+    eng::set_log_file(p.string());
+    eng::log_line("a line");
+    eng::set_log_file("");
+    EXPECT_TRUE(fs::is_fifo(p) || fs::is_directory(p) || fs::is_symlink(fs::symlink_status(p)));
+  }
+  // The analytics log in the data folder likewise.
+  const fs::path adir = dir / "a";
+  fs::create_directories(adir);
+  ASSERT_EQ(::mkfifo((adir / eng::ANALYTICS_FILE).c_str(), 0644), 0);
+  auto a = eng::make_local_analytics(adir.string(), [] { return 1798275600.0; });
+  a->screen_view("mainmenu");
+  EXPECT_TRUE(fs::is_fifo(adir / eng::ANALYTICS_FILE));
 }
 
 TEST_F(LogFiles, SmallLogsAreLeftAlone) {

@@ -198,7 +198,18 @@ TEST_F(StorageTest, LoadCheckedTellsAFileThatCannotBeReadFromOneThatDoesNotParse
     int read_errno;
     eng::FileState state;
   };
+  auto nested = [](int n) { return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']'); };
+  const std::string deepest = nested(eng::MAX_STORED_DEPTH), too_deep = "{\"k\": " + nested(eng::MAX_STORED_DEPTH) + "}";
+  const std::string brackets_in_text = "{\"k\": \"\\\"" + std::string(100, '[') + "\"}";
+  const std::string padded = "{\"pad\": \"" + std::string(static_cast<size_t>(eng::MAX_STORED_BYTES) - 11, 'x') + "\"}";
+  const std::string too_large = padded + " ";
+  ASSERT_EQ(static_cast<long long>(padded.size()), eng::MAX_STORED_BYTES);
   const Case cases[] = {
+      {"nested as deep as allowed", deepest.c_str(), 0, eng::FileState::Read},
+      {"nested one deeper", too_deep.c_str(), 0, eng::FileState::TooDeep},
+      {"brackets inside text", brackets_in_text.c_str(), 0, eng::FileState::Read},
+      {"as large as allowed", padded.c_str(), 0, eng::FileState::Read},
+      {"one byte larger", too_large.c_str(), 0, eng::FileState::TooLarge},
       {"absent", nullptr, 0, eng::FileState::Absent},
       {"object", R"({"shapes": 3})", 0, eng::FileState::Read},
       {"list", "[1]", 0, eng::FileState::Read},
@@ -224,6 +235,19 @@ TEST_F(StorageTest, LoadCheckedTellsAFileThatCannotBeReadFromOneThatDoesNotParse
     }
     if (c.bytes) EXPECT_EQ(read_file(dir / "sg_badges.json"), c.bytes);
   }
+}
+
+TEST_F(StorageTest, AFileTooLargeToCopyIsMovedAsideWhole) {
+  auto s = eng::make_file_storage(dir.string());
+  const std::string big = "[" + std::string(static_cast<size_t>(eng::MAX_STORED_BYTES), ' ') + "]";
+  write_file(dir / "sg_badges.json", big);
+  write_file(dir / "settings_game.json", "{\"k\": 1}");
+  EXPECT_FALSE(s->copy("sg_badges.json", "copy.json"));
+  EXPECT_TRUE(s->keep_aside("sg_badges.json", "sg_badges.json.bad-1"));
+  EXPECT_TRUE(s->keep_aside("settings_game.json", "settings_game.json.bad-1"));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"settings_game.json", "settings_game.json.bad-1", "sg_badges.json.bad-1"}));
+  EXPECT_EQ(read_file(dir / "sg_badges.json.bad-1"), big);
+  EXPECT_EQ(read_file(dir / "settings_game.json.bad-1"), "{\"k\": 1}");
 }
 
 TEST_F(StorageTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole) {

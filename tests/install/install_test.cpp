@@ -187,8 +187,8 @@ TEST_F(Installed, WithoutItsShareFolderTellsWhereItLookedAndFails) {
     EXPECT_NE(r.out.find("Cannot find the program's files (graphics/, sound/, music/, data/); looked in:"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\n  " + (root / "bin").string() + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n  " + (root / "share/serenigma").string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("]   " + (root / "bin").string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("]   " + (root / "share/serenigma").string() + "\n"), std::string::npos) << r.out;
     EXPECT_NE(read_file(elsewhere.path / "data/serenigma.log").find("Cannot find the program's files"), std::string::npos);
     EXPECT_FALSE(fs::exists(elsewhere.path / "shot.png"));
   }

@@ -28,12 +28,13 @@ Usage: serenigma-monkey [options]
 
 Each event is a tap or a drag at a random place, or, more often, a tap on something that
 takes taps (a button, a tile, a card) or a drag of something that takes touches (a piece,
-a slider), followed by a random wait. Now and then the app is sent to the background and
-back, or its window changes size. The run fails when a game ends twice (a second result
-box asked for on one game), when a scene stays current for too long or a scene change never
-finishes, when the log reports an AssertionError, or, with --require-all, when some scene
-(the menu, both overlays, the replay scene, each of the eleven games) was never reached or
-the menu was not reached again after a game.
+a slider), followed by a random wait. Now and then Escape or Return is pressed, the app is
+sent to the background and back, or its window changes size (the scenes keep their
+layout, scaled to fit, as in a real window). The run fails when a game ends twice (a second
+result box asked for on one game), when a scene stays current for too long or a scene
+change never finishes, when the log reports an AssertionError, or, with --require-all,
+when some scene (the menu, both overlays, the replay scene, each of the eleven games) was
+never reached or the menu was not reached again after a game.
 
 Options:
   --events N      input events (default 20000)
@@ -110,13 +111,17 @@ class Monkey {
   std::vector<std::string> failures;
   std::map<std::string, long> reached;  // scene -> times it became current (or opened)
   int games_entered = 0, menu_returns_after_game = 0, result_boxes = 0;
-  long taps = 0, drags = 0, button_taps = 0, touch_drags = 0, resumes = 0, resizes = 0;
+  long taps = 0, drags = 0, button_taps = 0, touch_drags = 0, keys = 0, resumes = 0, resizes = 0;
 
   void event(long n) {
     const double r = d_.real(0, 1);
     if (r < 0.55) tap_something(false);
     else if (r < 0.70) tap_something(true);
-    else if (r < 0.85) random_tap();
+    else if (r < 0.84) random_tap();
+    else if (r < 0.85) {
+      s_.engine().send_key(d_.between(0, 1) ? "escape" : "return");
+      ++keys;
+    }
     else if (r < 0.995) random_drag();
     else if (r < 0.998) {
       s_.engine().send_system_event("suspend");
@@ -125,7 +130,7 @@ class Monkey {
     } else {
       static const int sizes[][2] = {{480, 320}, {960, 640}, {1386, 640}, {800, 800}, {1920, 1080}};
       const auto& z = sizes[d_.between(0, 4)];
-      s_.engine().set_window_size(z[0], z[1]);
+      s_.engine().resize_window(z[0], z[1]);
       ++resizes;
     }
     const double w = d_.real(0, 1);
@@ -263,8 +268,8 @@ int main(int argc, char** argv) {
     }
     findings = s.findings();
     std::printf("%ld events over %.0f s of virtual time: %ld taps on what takes taps, %ld drags of what takes "
-                "touches, %ld random taps, %ld random drags, %ld resumes, %ld resizes\n",
-                o.events, s.engine().now_ms() / 1000, m->button_taps, m->touch_drags, m->taps, m->drags, m->resumes,
+                "touches, %ld random taps, %ld random drags, %ld keys, %ld resumes, %ld resizes\n",
+                o.events, s.engine().now_ms() / 1000, m->button_taps, m->touch_drags, m->taps, m->drags, m->keys, m->resumes,
                 m->resizes);
   }
   failures = report->failures;
