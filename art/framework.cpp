@@ -168,7 +168,9 @@ void bud(cairo_t* cr, double cx, double cy, double r, double turn, double alpha)
 
 // A branch of blossoms entering the 180 x 120 image from its corner (sx, sy) = (+-1, +-1):
 // (-1, -1) top left, (1, -1) top right, (1, 1) bottom right.
-void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t seed) {
+// `shallow`: nothing reaches further than 52 units from the top or bottom edge it hangs
+// from (the lower right corner of the result box has two lines of text just above that).
+void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t seed, bool shallow = false) {
   cairo_save(cr);
   // Draw as if for the top-left corner and mirror.
   if (sx > 0) {
@@ -187,7 +189,10 @@ void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t see
   for (auto& p : main) p.y += rng.range(-1.5, 1.5);
   brush_stroke(cr, main, 5.5, bark, 0.78, seed + 1);
   // Short twigs.
-  brush_stroke(cr, {{22, 31}, {30, 48}, {26, 66}}, 3.0, bark, 0.7, seed + 2);
+  if (shallow)
+    brush_stroke(cr, {{22, 31}, {29, 40}, {27, 47}}, 3.0, bark, 0.7, seed + 2);
+  else
+    brush_stroke(cr, {{22, 31}, {30, 48}, {26, 66}}, 3.0, bark, 0.7, seed + 2);
   brush_stroke(cr, {{82, 19}, {94, 34}, {108, 40}}, 2.4, bark, 0.65, seed + 3);
   // Blossoms along the branch.
   struct B {
@@ -196,6 +201,7 @@ void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t see
   const B flowers[] = {{50, 16, 9.5}, {38, 40, 8.0}, {74, 32, 7.0}, {28, 64, 6.5}, {104, 40, 6.0},
                        {126, 18, 5.5}, {10, 36, 6.5}};
   for (const B& f : flowers) {
+    if (shallow && f.y + f.r > 50) continue;
     soft_shadow(
         cr, [&](cairo_t* c) {
           cairo_new_sub_path(c);
@@ -206,11 +212,14 @@ void flower_corner(cairo_t* cr, double w, double h, int sx, int sy, uint32_t see
   }
   bud(cr, 148, 15, 3.0, -1.2, 0.85);
   bud(cr, 112, 30, 2.6, 0.9, 0.8);
-  bud(cr, 32, 74, 2.4, 2.6, 0.8);
+  if (shallow)
+    bud(cr, 28, 48, 2.4, 2.6, 0.8);
+  else
+    bud(cr, 32, 74, 2.4, 2.6, 0.8);
   bud(cr, 88, 12, 2.4, -0.6, 0.8);
   // A few loose petals drifting away from the corner.
   for (int i = 0; i < 3; ++i) {
-    double px = rng.range(60, 140), py = rng.range(48, 76);
+    double px = rng.range(60, 140), py = shallow ? rng.range(40, 48) : rng.range(48, 76);
     cairo_save(cr);
     cairo_translate(cr, px, py);
     cairo_rotate(cr, rng.range(0, 2 * PI));
@@ -464,7 +473,7 @@ ART_PRODUCT(framework_stamps) {
   const int sx[3] = {-1, 1, 1}, sy[3] = {-1, -1, 1};
   for (int i = 0; i < 3; ++i)
     art::draw_png(ctx, names[i], 180, 120, [i, &sx, &sy](cairo_t* cr) {
-      flower_corner(cr, 180, 120, sx[i], sy[i], 20 + i * 11);
+      flower_corner(cr, 180, 120, sx[i], sy[i], 20 + i * 11, sy[i] > 0);
     });
   art::draw_png(ctx, "graphics/stamp_sil.200.png", 50, 50, [](cairo_t* cr) { seal(cr, 50, 50); });
   // The sets game's blossom on the bamboo: one open flower with two buds.

@@ -374,6 +374,11 @@ void cross_frame(cairo_t* cr, int k) {
 ART_PRODUCT(memory2_discs) {
   art::draw_sheet(ctx, "graphics/memory2/reversi.sprite.630.png", 40, 44, 48, 320, 264,
                   [](cairo_t* cr, int i) { draw_disc(cr, disc_shape(disc_pose(i + 1))); });
+  // The same discs at twice the frame size, for the larger tiles.
+  art::draw_sheet(ctx, "graphics/memory2/reversi_large.sprite.630.png", 80, 88, 48, 640, 528, [](cairo_t* cr, int i) {
+    cairo_scale(cr, 2, 2);
+    draw_disc(cr, disc_shape(disc_pose(i + 1)));
+  });
   art::draw_sheet(ctx, "graphics/memory2/reversish_sha.sprite.630.png", 60, 60, 48, 480, 360,
                   [](cairo_t* cr, int i) { draw_disc_shadow(cr, i + 1); });
 }

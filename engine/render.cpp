@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
 #include "engine/log.h"
+#include "engine/picture_file.h"
 
 namespace eng::detail {
 
@@ -94,6 +95,16 @@ std::string suffixed_path(const std::string& path, const std::string& suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+namespace {
+
+// The file of an image path at a resolution: under the asset folder unless absolute.
+std::string asset_file(const EngineConfig& cfg, const std::string& path, const std::string& suffix) {
+  const std::string rel = suffixed_path(path, suffix);
+  return (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
+}
+
+}  // namespace
+
 size_t automatic_texture_bound(double px_scale) {
   // Room for the menu with an overlay above it, or a busy game with the menu beneath it.
   constexpr double BYTES_PER_SQUARE_SCALE = 13.5 * 1024 * 1024;
@@ -120,7 +131,8 @@ struct TextureCache {
   struct Wanted {
     std::string key, path;
     std::string suffix, res;
-    double px_scale = 1;
+    double px_scale = 1;      // pixels per point the texture is fitted to
+    double window_scale = 1;  // the screen's pixels per point, which sets the memory bound
     std::optional<SpriteSheet> sheet;
     size_t largest = 0;  // bytes: a file that would decode to more is read at a lower resolution
   };
@@ -177,8 +189,83 @@ struct TextureCache {
   // No one picture may take more than this share of the texture memory bound.
   static constexpr size_t LARGEST_SHARE = 3;
 
-  ImageTex* image(const std::string& path, const std::string& suffix, double px_scale, size_t bound,
+  // Which file of a picture to draw, and the scale its texture is fitted to.
+  struct Choice {
+    std::string suffix;
+    double px_scale = 1;
+  };
+
+  // Pictures drawn more than this much larger than their points take a higher resolution.
+  static constexpr double LARGER_BY = 1.2;
+
+  // The file for a picture drawn at `covered` screen pixels per point of its plain file, on
+  // a screen of px_scale pixels per point whose own choice is window_suffix: that choice,
+  // unless the picture is drawn larger than its points; then the resolutions above it, up to
+  // the first that has a pixel for each pixel covered (or the highest there is), unfitted.
+  static Choice choose_file(const std::vector<ImageSuffix>& table, const std::string& window_suffix, double px_scale,
+                            double covered) {
+    Choice c{window_suffix, px_scale};
+    if (!(covered > px_scale * LARGER_BY)) return c;
+    std::vector<double> ratios;
+    for (const ImageSuffix& s : table) ratios.push_back(suffix_ratio(s.suffix));
+    std::vector<size_t> order(table.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ratios[a] < ratios[b]; });
+    double ratio = suffix_ratio(window_suffix);
+    for (size_t i : order) {
+      if (ratio >= covered) break;
+      if (ratios[i] <= ratio) continue;
+      c.suffix = table[i].suffix;
+      ratio = ratios[i];
+    }
+    if (c.suffix != window_suffix) c.px_scale = ratio;
+    return c;
+  }
+
+  // The plain file's size in points of each picture path (from a file's header), or nothing
+  // when no file of it can be read.
+  std::unordered_map<std::string, std::optional<std::pair<double, double>>> natural;
+
+  const std::optional<std::pair<double, double>>& natural_size(const EngineConfig& cfg, const std::string& path) {
+    auto it = natural.find(path);
+    if (it != natural.end()) return it->second;
+    std::optional<std::pair<double, double>> size;
+    std::vector<std::string> suffixes{""};
+    for (const ImageSuffix& s : cfg.image_suffixes) suffixes.push_back(s.suffix);
+    for (const std::string& sfx : suffixes) {
+      if (auto head = read_picture_header(asset_file(cfg, path, sfx)); head && head->w > 0 && head->h > 0) {
+        const double r = suffix_ratio(sfx);
+        size = std::pair<double, double>{head->w / r, head->h / r};
+        break;
+      }
+    }
+    return natural[path] = size;
+  }
+
+  // The file for an image or sprite drawn w x h points under m (screen pixels per local unit).
+  Choice choose_for(const Engine& e, const DisplayObject& o, const Affine& m, const std::string& window_suffix, double px_scale) {
+    double nat_w = 0, nat_h = 0, w = 0, h = 0;
+    if (o.kind == Kind::Sprite) {
+      const auto& sp = static_cast<const Sprite&>(o);
+      nat_w = sp.sheet.frame_w, nat_h = sp.sheet.frame_h, w = sp.w, h = sp.h;
+    } else if (o.kind == Kind::Image) {
+      const auto& im = static_cast<const Image&>(o);
+      w = im.w, h = im.h;
+      if (im.source) {
+        nat_w = im.source->xMax - im.source->xMin, nat_h = im.source->yMax - im.source->yMin;
+      } else if (const auto& n = natural_size(e.config(), im.path)) {
+        nat_w = n->first, nat_h = n->second;
+      }
+    }
+    if (!(nat_w > 0 && nat_h > 0 && w > 0 && h > 0)) return {window_suffix, px_scale};
+    const double covered = std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * std::max(w / nat_w, h / nat_h);
+    return choose_file(e.config().image_suffixes, window_suffix, px_scale, covered);
+  }
+
+  ImageTex* image(const std::string& path, const Choice& choice, double window_scale, size_t bound,
                   const SpriteSheet* sheet = nullptr) {
+    const std::string& suffix = choice.suffix;
+    const double px_scale = choice.px_scale;
     const std::string res = resolution(suffix, px_scale);
     std::string key = key_of(path, res, sheet);
     auto it = images.find(key);
@@ -189,7 +276,7 @@ struct TextureCache {
     }
     for (auto& w : wanted)
       if (w.key == key) return nullptr;
-    Wanted w{key, path, suffix, res, px_scale, {}, 0};
+    Wanted w{key, path, suffix, res, px_scale, window_scale, {}, 0};
     if (sheet) w.sheet = *sheet;
     w.largest = bound / LARGEST_SHARE;
     wanted.push_back(std::move(w));
@@ -202,32 +289,15 @@ struct TextureCache {
     double ratio_x = 1, ratio_y = 1;
     std::string full;  // the file read; empty when none could be
     std::string passed_over;  // a higher resolution file too large to hold
+    std::string refused;      // why the first file that could not be drawn was not
   };
 
-  // The pixel size a PNG file's header gives; false when it is not a readable PNG.
-  static bool png_size(const std::string& file, uint32_t& w, uint32_t& h) {
-    unsigned char head[24];
-    SDL_RWops* f = SDL_RWFromFile(file.c_str(), "rb");
-    if (!f) return false;
-    const size_t got = SDL_RWread(f, head, 1, sizeof head);
-    SDL_RWclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got != sizeof head || std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    auto be = [&](int i) { return (uint32_t{head[i]} << 24) | (uint32_t{head[i + 1]} << 16) | (uint32_t{head[i + 2]} << 8) | head[i + 3]; };
-    w = be(16);
-    h = be(20);
-    return true;
-  }
-
   // About how many bytes decoding a wanted image holds at its height: the PNG header's size
-  // of the first file it would read (other files count as a megabyte).
+  // of the first file it would read (files without one count as a megabyte).
   static uint64_t decoded_guess(const EngineConfig& cfg, const Wanted& w) {
     for (const std::string& s : {w.suffix, std::string()}) {
-      std::string rel = suffixed_path(w.path, s);
-      std::string full = (!rel.empty() && rel[0] == '/') || cfg.asset_dir.empty() ? rel : cfg.asset_dir + "/" + rel;
-      uint32_t pw = 0, ph = 0;
-      if (png_size(full, pw, ph)) {
-        const uint64_t bytes = uint64_t{pw} * ph * 4;
+      if (auto head = read_picture_header(asset_file(cfg, w.path, s))) {
+        const uint64_t bytes = uint64_t{head->w} * head->h * 4;
         return w.largest > 0 && bytes > w.largest ? w.largest : bytes;
       }
     }
@@ -248,20 +318,39 @@ struct TextureCache {
       for (auto& s : table)
         if (s.min_scale <= chosen_min) tries.push_back(s.suffix);
     tries.push_back("");
-    const std::string& dir = cfg.asset_dir;
     for (size_t i = 0; i < tries.size(); ++i) {
       const std::string& s = tries[i];
-      std::string rel = suffixed_path(w.path, s);
-      std::string full = (!rel.empty() && rel[0] == '/') || dir.empty() ? rel : dir + "/" + rel;
-      uint32_t pw = 0, ph = 0;
-      if (i + 1 < tries.size() && w.largest > 0 && png_size(full, pw, ph) && uint64_t{pw} * ph * 4 > w.largest) {
-        out.passed_over = full + " (" + std::to_string((uint64_t{pw} * ph * 4) >> 20) + " MB)";
+      const std::string full = asset_file(cfg, w.path, s);
+      const double file_ratio = suffix_ratio(s);
+      if (i + 1 < tries.size() && w.largest > 0) {
+        // (A file over the side bound is refused below, with its reason.)
+        const auto head = read_picture_header(full);
+        const uint32_t side = picture_side_bound(file_ratio);
+        if (head && head->w <= side && head->h <= side && uint64_t{head->w} * head->h * 4 > w.largest) {
+          out.passed_over = full + " (" + std::to_string((uint64_t{head->w} * head->h * 4) >> 20) + " MB)";
+          continue;
+        }
+      }
+      std::string why;
+      SDL_Surface* surf = decode_picture_file(full, file_ratio, why);
+      if (!surf) {
+        if (out.refused.empty()) out.refused = why;
         continue;
       }
-      SDL_Surface* surf = IMG_Load(full.c_str());
-      if (!surf) continue;
-      const double file_ratio = suffix_ratio(s);
-      out.ratio_x = out.ratio_y = file_ratio;
+      if (make_texture(surf, file_ratio, w, out)) {
+        out.full = full;
+        break;
+      }
+      if (out.refused.empty()) out.refused = full + " is too large to decode (out of memory)";
+    }
+    return out;
+  }
+
+  // The texture of a decoded file, fitted to the screen where it shows fewer pixels; takes
+  // the surface. False when memory ran out on the way.
+  static bool make_texture(SDL_Surface* surf, double file_ratio, const Wanted& w, Decoded& out) {
+    out.ratio_x = out.ratio_y = file_ratio;
+    try {
       std::vector<uint32_t> store;
       if (w.px_scale < file_ratio * FIT_BELOW)
         surf = fit_to_screen(surf, w.px_scale / file_ratio, w.sheet ? &*w.sheet : nullptr, file_ratio, out.ratio_x, out.ratio_y, store);
@@ -271,18 +360,20 @@ struct TextureCache {
       } else {
         out.pix = canvas::from_surface(surf);
       }
+    } catch (const std::bad_alloc&) {
       SDL_FreeSurface(surf);
-      out.full = full;
-      break;
+      out.pix = Pixmap{};
+      return false;
     }
-    return out;
+    SDL_FreeSurface(surf);
+    return true;
   }
 
   // Decodes every wanted image, side by side on the compositor's threads, and files them.
   void decode_wanted(const Engine& e) {
     if (wanted.empty()) return;
     const EngineConfig& cfg = e.config();
-    const size_t bound = bound_for(e, wanted.front().px_scale);
+    const size_t bound = bound_for(e, wanted.front().window_scale);
     // Side by side in waves whose decodes together hold at most a share of the bound (a
     // decode holds the file's full picture as well as the one kept), with room made in the
     // cache for what a wave keeps before it starts.
@@ -321,14 +412,20 @@ struct TextureCache {
     t.res = w.res;
     t.last_drawn = frame;
     t.loaded = true;
-    if (!d.passed_over.empty() && reported.insert(d.passed_over).second)
-      log_line("Textures: " + d.passed_over + " is too large to hold; a lower resolution is drawn instead");
+    if (!d.passed_over.empty()) d.passed_over += " is too large to hold";
     if (d.full.empty()) {
-      if (reported.insert(w.path).second) log_line("Missing image " + w.path);
-    } else if (d.pix.w <= 0 || d.pix.h <= 0) {
+      // Drawn as missing: one line, with the first reason there was.
+      const std::string& why = !d.refused.empty() ? d.refused : d.passed_over;
+      if (reported.insert(w.path).second) log_line("Missing image " + w.path + (why.empty() ? "" : ": " + why));
+      images[w.key] = std::move(t);
+      return;
+    }
+    for (const std::string* why : {&d.passed_over, &d.refused})
+      if (!why->empty() && reported.insert(*why).second) log_line("Textures: " + *why + "; a lower resolution is drawn instead");
+    if (d.pix.w <= 0 || d.pix.h <= 0) {
       log_line("Cannot make a texture of " + d.full);
     } else {
-      make_room(d.pix.bytes(), bound_for(e, w.px_scale));
+      make_room(d.pix.bytes(), bound_for(e, w.window_scale));
       t.ratio_x = d.ratio_x;
       t.ratio_y = d.ratio_y;
       t.w = d.pix.w;
@@ -359,8 +456,14 @@ struct TextureCache {
   static SDL_Surface* fit_to_screen(SDL_Surface* s, double k, const SpriteSheet* sheet, double file_ratio,
                                     double& ratio_x, double& ratio_y, std::vector<uint32_t>& store) {
     // The scaled picture is written into `store`, whose memory the kept picture then takes.
+    // Out of memory there, the file itself is kept.
     auto surface_in_store = [&](int w, int h, Uint32 format) -> SDL_Surface* {
-      store.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      try {
+        store.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      } catch (const std::bad_alloc&) {
+        store.clear();
+        return nullptr;
+      }
       return SDL_CreateRGBSurfaceWithFormatFrom(store.data(), w, h, 32, w * 4, format);
     };
     SDL_Surface* src = s;
@@ -408,16 +511,16 @@ struct TextureCache {
     return out;
   }
 
-  // Images no display object in the tree names (at the current resolution) start their
-  // grace; once it is over they are released.
-  void sweep(Engine& e, const std::string& res) {
-    std::unordered_set<std::string> named;
-    collect_paths(e.stage(), named);
+  // Images no display object in the tree names (at the resolution it would be drawn at)
+  // start their grace; once it is over they are released.
+  void sweep(Engine& e, const std::string& window_suffix, double px_scale) {
+    std::unordered_set<std::string> named;  // path + "\n" + resolution
+    collect_named(e, e.stage(), Affine::scale(px_scale, px_scale), window_suffix, px_scale, named);
     const double now = e.now_ms();
     const double grace = e.config().texture_grace_ms;
     for (auto it = images.begin(); it != images.end();) {
       ImageTex& t = it->second;
-      if (t.res == res && named.count(t.path)) {
+      if (named.count(t.path + "\n" + t.res)) {
         t.unused_since = -1;
         ++it;
         continue;
@@ -432,15 +535,22 @@ struct TextureCache {
     }
   }
 
-  static void collect_paths(DisplayObject& o, std::unordered_set<std::string>& out) {
+  // Every object in the tree, drawn or not, names its picture at the resolution it would be
+  // drawn at under its transform.
+  void collect_named(const Engine& e, DisplayObject& o, const Affine& parent, const std::string& window_suffix,
+                     double px_scale, std::unordered_set<std::string>& out) {
+    const Affine m = parent * o.local_transform();
+    const std::string* path = nullptr;
     switch (o.kind) {
       case Kind::Group:
-        for (auto& c : static_cast<Group&>(o).children()) collect_paths(*c, out);
-        break;
-      case Kind::Image: out.insert(static_cast<Image&>(o).path); break;
-      case Kind::Sprite: out.insert(static_cast<Sprite&>(o).sheet.path); break;
-      default: break;
+        for (auto& c : static_cast<Group&>(o).children()) collect_named(e, *c, m, window_suffix, px_scale, out);
+        return;
+      case Kind::Image: path = &static_cast<Image&>(o).path; break;
+      case Kind::Sprite: path = &static_cast<Sprite&>(o).sheet.path; break;
+      default: return;
     }
+    const Choice c = choose_for(e, o, m, window_suffix, px_scale);
+    out.insert(*path + "\n" + resolution(c.suffix, c.px_scale));
   }
 
   const TextTex& text(const Text& t, double px_scale, double now_ms) {
@@ -494,7 +604,7 @@ struct TextureCache {
     ++frame;
     if (e.now_ms() - last_sweep >= SWEEP_EVERY_MS || e.now_ms() < last_sweep) {
       last_sweep = e.now_ms();
-      sweep(e, resolution(suffix, px_scale));
+      sweep(e, suffix, px_scale);
       drop_stale_texts(e.now_ms());
       if (released_since_trim) give_back_freed_memory();
       released_since_trim = false;
@@ -744,7 +854,7 @@ struct Painter {
       case Kind::Image: {
         auto& im = static_cast<Image&>(o);
         if (outside_clip(m, im.w, im.h)) return;  // not drawn, so not loaded either
-        ImageTex* t = cache.image(im.path, suffix, px_scale, bound);
+        ImageTex* t = cache.image(im.path, cache.choose_for(e, im, m, suffix, px_scale), px_scale, bound);
         if (!t || t->w <= 0) return;
         DisplayObject::Bounds src{0, 0, static_cast<double>(t->w), static_cast<double>(t->h)};
         if (im.source)
@@ -755,7 +865,7 @@ struct Painter {
       case Kind::Sprite: {
         auto& sp = static_cast<Sprite&>(o);
         if (outside_clip(m, sp.w, sp.h)) return;
-        ImageTex* t = cache.image(sp.sheet.path, suffix, px_scale, bound, &sp.sheet);
+        ImageTex* t = cache.image(sp.sheet.path, cache.choose_for(e, sp, m, suffix, px_scale), px_scale, bound, &sp.sheet);
         if (!t || t->w <= 0) return;
         auto fr = sp.sheet.frame_rect(sp.sheet_frame());
         DisplayObject::Bounds src{fr.xMin * t->ratio_x, fr.yMin * t->ratio_y, fr.xMax * t->ratio_x, fr.yMax * t->ratio_y};

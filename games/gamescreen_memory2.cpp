@@ -122,6 +122,18 @@ eng::SpriteSheet sheet_of(const char* path, int fw, int fh, int frames, int colu
   return {path, fw, fh, frames, fw * columns, fh * ((frames + columns - 1) / columns)};
 }
 
+}  // namespace
+
+eng::SpriteSheet memory2_disc_sheet(int tile) {
+  const auto disc = memory2_disc_size(tile);
+  if (disc[0] <= MEMORY2_DISC_FRAME_W && disc[1] <= MEMORY2_DISC_FRAME_H)
+    return sheet_of(MEMORY2_DISC_SHEET, MEMORY2_DISC_FRAME_W, MEMORY2_DISC_FRAME_H, MEMORY2_SHEET_FRAMES, MEMORY2_SHEET_COLUMNS);
+  return sheet_of(MEMORY2_LARGE_DISC_SHEET, MEMORY2_LARGE_DISC_FRAME_W, MEMORY2_LARGE_DISC_FRAME_H, MEMORY2_SHEET_FRAMES,
+                  MEMORY2_SHEET_COLUMNS);
+}
+
+namespace {
+
 // The resting disc's face lies a little below the middle of its frame (the rim shows under it).
 constexpr double FACE_DROP = 0.05;
 
@@ -219,8 +231,7 @@ void GamescreenMemory2::build_board() {
   const auto disc = memory2_disc_size(size);
   const double sh = memory2_shadow_size(size);
   const auto cross = memory2_cross_size(size);
-  const eng::SpriteSheet disc_sheet = sheet_of(MEMORY2_DISC_SHEET, MEMORY2_DISC_FRAME_W, MEMORY2_DISC_FRAME_H,
-                                                MEMORY2_SHEET_FRAMES, MEMORY2_SHEET_COLUMNS);
+  const eng::SpriteSheet disc_sheet = memory2_disc_sheet(size);
   const eng::SpriteSheet shadow_sheet = sheet_of(MEMORY2_SHADOW_SHEET, MEMORY2_SHADOW_FRAME, MEMORY2_SHADOW_FRAME,
                                                   MEMORY2_SHEET_FRAMES, MEMORY2_SHEET_COLUMNS);
   const eng::SpriteSheet cross_sheet = sheet_of(MEMORY2_CROSS_SHEET, MEMORY2_CROSS_FRAME_W, MEMORY2_CROSS_FRAME_H,

@@ -28,6 +28,7 @@ inline constexpr const char* MEMORY2_GAME = "memory2";
 constexpr int MEMORY2_LEVELS = 15;
 
 inline constexpr const char* MEMORY2_DISC_SHEET = "graphics/memory2/reversi.sprite.630.png";
+inline constexpr const char* MEMORY2_LARGE_DISC_SHEET = "graphics/memory2/reversi_large.sprite.630.png";
 inline constexpr const char* MEMORY2_SHADOW_SHEET = "graphics/memory2/reversish_sha.sprite.630.png";
 inline constexpr const char* MEMORY2_CROSS_SHEET = "graphics/xx4.png";
 inline constexpr const char* MEMORY2_BOARD = "graphics/memory2/reversi_board.1600.png";
@@ -41,6 +42,8 @@ inline constexpr const char* MEMORY2_SUCCESS = "sound/success.mp3";
 
 // The sheets' frames in the plain files' pixels (the sprites are drawn at the tile's size).
 constexpr int MEMORY2_DISC_FRAME_W = 40, MEMORY2_DISC_FRAME_H = 44;
+// Tiles larger than the disc frame take their discs from a sheet of twice the frame size.
+constexpr int MEMORY2_LARGE_DISC_FRAME_W = 80, MEMORY2_LARGE_DISC_FRAME_H = 88;
 constexpr int MEMORY2_SHADOW_FRAME = 60;
 constexpr int MEMORY2_CROSS_FRAME_W = 45, MEMORY2_CROSS_FRAME_H = 40;
 constexpr int MEMORY2_SHEET_FRAMES = 48, MEMORY2_SHEET_COLUMNS = 8, MEMORY2_CROSS_FRAMES = 8;
@@ -96,6 +99,8 @@ int memory2_tile_number(int N, int c, int r);
 // Drawn frame sizes for a tile size: the disc (tile x floor(1.1 tile)), its shadow
 // (floor(1.5 tile) square) and the cross.
 std::array<double, 2> memory2_disc_size(int tile);
+// The disc sheet for a tile size: the smallest whose frames are at least the disc's size.
+eng::SpriteSheet memory2_disc_sheet(int tile);
 double memory2_shadow_size(int tile);
 std::array<double, 2> memory2_cross_size(int tile);
 

@@ -209,18 +209,22 @@ std::optional<TangramBox> nearest_free_place(const std::vector<TangramBox>& boxe
 }  // namespace
 
 void part_overlapping_boxes(std::vector<TangramBox>& boxes, double s, const std::vector<TangramBox>& keep_out) {
-  // A box that cannot move gets another chance once the others have moved.
-  for (size_t round = 0; round < boxes.size(); ++round) {
-    bool any = false;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      if (!crosses_any(boxes, k, boxes[k], s)) continue;
-      any = true;
-      auto to = nearest_free_place(boxes, k, s, keep_out);
-      if (!to && !keep_out.empty()) to = nearest_free_place(boxes, k, s, {});
-      if (to) boxes[k] = *to;
-    }
-    if (!any) return;
-  }
+  auto any_crossing = [&] {
+    for (size_t k = 0; k < boxes.size(); ++k)
+      if (crosses_any(boxes, k, boxes[k], s)) return true;
+    return false;
+  };
+  auto part = [&](const std::vector<TangramBox>& areas) {
+    // A box that cannot move gets another chance once the others have moved.
+    for (size_t round = 0; round < boxes.size() && any_crossing(); ++round)
+      for (size_t k = 0; k < boxes.size(); ++k)
+        if (crosses_any(boxes, k, boxes[k], s))
+          if (auto to = nearest_free_place(boxes, k, s, areas)) boxes[k] = *to;
+  };
+  // Every box gets its chances clear of the areas first; lying on an area is better than
+  // lying on another box.
+  part(keep_out);
+  if (!keep_out.empty()) part({});
   for (size_t k = 0; k < boxes.size(); ++k)
     if (crosses_any(boxes, k, boxes[k], s)) {
       eng::log_line("Tray: no free place for piece " + std::to_string(k + 1));
@@ -252,7 +256,9 @@ std::vector<TangramBox> tray_boxes(const PieceSet& ordered, int rows, int cols, 
     boxes.push_back(b);
   }
   spread_boxes(boxes, s);
-  part_overlapping_boxes(boxes, s);
+  // A piece moved off another is not moved onto the frame (the larger pencil square).
+  const double fw = TANGRAM_FRAME_OUTER * cols * s, fh = TANGRAM_FRAME_OUTER * rows * s;
+  part_overlapping_boxes(boxes, s, {TangramBox{CX - fw / 2 + s / 2, CY - fh / 2 + s / 2, fw, fh}});
   return boxes;
 }
 
@@ -344,7 +350,7 @@ void GamescreenTangram::build_frame() {
   fade.time = 500;
   fade.delay = 1000;
   to(grey, fade);
-  for (double k : {1.0, 1.02}) {
+  for (double k : {1.0, TANGRAM_FRAME_OUTER}) {
     auto pencil = eng::new_image(frame_.get(), TANGRAM_PENCIL, w * k, h * k);
     pencil->name = "tangram_frame_pencil";
     pencil->x = CX;
@@ -446,6 +452,9 @@ void GamescreenTangram::fix_piece(TangramPiece& p) {
 void GamescreenTangram::add_crane() {
   auto crane = eng::new_group(pieces_layer_.get());
   crane->name = "tangram_crane";
+  // Beneath the pieces: the upper right tray slot reaches into the crane's frame on most
+  // levels, and a decoration must not hide a piece.
+  crane->to_back();
   crane->x = CX + 180;
   crane->y = CY - 120;
   const std::vector<int> frames = srange(1, 31);

@@ -25,6 +25,7 @@ inline constexpr const char* TANGRAM_GAME = "shapes";
 
 constexpr double TANGRAM_S = 30;  // cell size, at every level
 constexpr double TANGRAM_SPREAD = 1.4 * TANGRAM_S;
+constexpr double TANGRAM_FRAME_OUTER = 1.02;  // the larger pencil square, against the frame
 constexpr double TANGRAM_GLIDE_MS = 650;
 constexpr double TANGRAM_WIN_DELAY_MS = 1500;
 constexpr double TANGRAM_PASS_FLASH_MS = 650 + 400;

@@ -46,9 +46,9 @@ const std::vector<HelpPage>& help_pages() {
          "Arrange the numbered tiles in the boxes so that they give the right answer.",
          12, 150, 76, 0, "graphics/instruct_numbers.jpg", 150, 81, -82, 0, -22, 80});
     add({"logic", "logic", false, 0, 0,
-         "Drag coloured balls onto the board to guess the hidden combination.\n\nThe number on the gold coin counts "
-         "the balls in the right position. The number on the silver coin counts the other balls that have a right "
-         "colour but are in a wrong position.",
+         "Drag coloured balls onto the board to guess the hidden combination.\n\nThe gold coin's number counts the "
+         "balls in the right position.\n\nThe silver coin's number counts other balls that have a right colour but "
+         "are in a wrong position.",
          11, 180, 76, 0, "graphics/instruct_logic.jpg", 135.25, 174, -90, 10, -14, 105});
     add({"wordshapes", "words", true, 0, 35,
          "Arrange the pieces on the board so that every row makes a word.\n\nThe columns don't need to make "

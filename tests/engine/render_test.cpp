@@ -107,11 +107,11 @@ class TestScene : public Scene {
     wrapped->y = 160;
     wrapped->color = Color::rgb255(40, 40, 40);
 
-    auto img = new_image(&v, "graphics/tile.40.png", 80, 80);
+    auto img = new_image(&v, "graphics/tile.80.png", 80, 80);
     img->x = 80;
     img->y = 250;
     img->name = "tile";
-    auto tinted = new_image(&v, "graphics/tile.40.png", 40, 40);
+    auto tinted = new_image(&v, "graphics/tile.80.png", 40, 40);
     tinted->x = 160;
     tinted->y = 250;
     tinted->tint = Color{0.3, 0.3, 1};
@@ -126,9 +126,10 @@ struct RenderFixture {
   fs::path dir = fixture_dir();
   std::unique_ptr<Engine> e;
   RenderFixture(int w, int h) {
-    write_png(dir / "graphics/tile.40.png", 40, 40, 200, 60, 60);      // red plain
-    write_png(dir / "graphics/tile.40@2x.png", 80, 80, 60, 200, 60);   // green @2x
-    write_png(dir / "graphics/tile.40@4x.png", 160, 160, 60, 60, 200); // blue @4x
+    // Drawn at its points (80 x 80), so the window's scale alone chooses the file.
+    write_png(dir / "graphics/tile.80.png", 80, 80, 200, 60, 60);      // red plain
+    write_png(dir / "graphics/tile.80@2x.png", 160, 160, 60, 200, 60); // green @2x
+    write_png(dir / "graphics/tile.80@4x.png", 320, 320, 60, 60, 200); // blue @4x
     EngineConfig cfg;
     cfg.asset_dir = dir.string();
     cfg.window_w = w;
@@ -198,7 +199,7 @@ TEST(Render, ImageResolutionFollowsTheScale) {
 
 TEST(Render, FallsBackToLowerResolutions) {
   RenderFixture f(1440, 960);
-  fs::remove(f.dir / "graphics/tile.40@4x.png");
+  fs::remove(f.dir / "graphics/tile.80@4x.png");
   std::string out = shots_dir() + "/engine_fallback.png";
   ASSERT_TRUE(f.e->render_png(out));
   const Letterbox b = f.e->letterbox();

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,8 +15,13 @@
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "engine/log.h"
+#include "tests/support/picture_files.h"
 
 using namespace eng;
+using sgtest::jpeg_claiming;
+using sgtest::png_claiming;
+using sgtest::write_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -223,6 +230,115 @@ TEST_F(Textures, APictureTooLargeToHoldIsDrawnFromTheLowerResolution) {
   const size_t mid = (static_cast<size_t>(320 + 100) * 960 + (480 + 160)) * 4;
   ASSERT_GT(px.size(), mid + 3);
   EXPECT_NE(px[mid + 2] | px[mid + 1] | px[mid], 0);
+}
+
+// A picture file that claims more pixels than any art has, or that is no picture at all, is
+// never decoded: it is drawn as missing (or from a lower resolution that is fine), the log
+// says why once, and the app goes on.
+TEST_F(Textures, AHugeOrForeignPictureIsRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // writes graphics/menu_tile.png and its other resolutions
+    int window_w, window_h;
+    const char* logged;          // in the log line
+    size_t bytes;                // the texture memory it leaves (0: drawn as missing)
+  };
+  const fs::path g = dir / "graphics";
+  auto small_plain = [&] {
+    SDL_Surface* p = make_picture(40, 30, false);
+    ASSERT_EQ(IMG_SavePNG(p, (g / "menu_tile.png").c_str()), 0);
+    SDL_FreeSurface(p);
+  };
+  const std::vector<Case> cases = {
+      {"png claiming 20000 x 20000", [&] { write_bytes(g / "menu_tile.png", png_claiming(20000, 20000)); }, 480, 320,
+       "claims 20000 x 20000 pixels", 0},
+      {"png claiming a thin huge strip", [&] { write_bytes(g / "menu_tile.png", png_claiming(3000, 4)); }, 480, 320,
+       "claims 3000 x 4 pixels, more than 2048 a side", 0},
+      {"jpeg claiming 30000 x 30000", [&] { write_bytes(g / "menu_tile.png", jpeg_claiming(30000, 30000)); }, 480, 320,
+       "claims 30000 x 30000 pixels", 0},
+      {"no picture at all", [&] { write_bytes(g / "menu_tile.png", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}); }, 480, 320,
+       "is not a PNG or JPEG picture", 0},
+      {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo((g / "menu_tile.png").c_str(), 0600), 0); }, 480, 320,
+       "is not a regular file", 0},
+      {"four-times file too wide, over a good plain one",
+       [&] {
+         small_plain();
+         write_bytes(g / "menu_tile@4x.png", png_claiming(9000, 8));
+       },
+       1440, 960, "claims 9000 x 8 pixels, more than 8192 a side; a lower resolution is drawn instead", 40 * 30 * 4},
+  };
+  for (const Case& c : cases) {
+    for (const char* f : {"menu_tile.png", "menu_tile@2x.png", "menu_tile@4x.png"}) fs::remove(g / f);
+    c.make();
+    start(c.window_w, c.window_h);
+    take_log_capture();
+    auto im = new_image(&engine->top(), "graphics/menu_tile.png", 40, 30);
+    im->x = 240;
+    im->y = 160;
+    for (int i = 0; i < 3; ++i) {
+      engine->advance(20);
+      EXPECT_TRUE(engine->render_png((dir / "frame.png").string())) << c.name;
+    }
+    const std::string log = take_log_capture();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(log.find('\n'), log.rfind('\n')) << c.name << ": one line\n" << log;
+    EXPECT_EQ(engine->texture_stats().bytes, c.bytes) << c.name;
+    engine.reset();
+  }
+}
+
+// A picture drawn larger than its points is read from the file of the next resolution up
+// (as far as one covers the pixels it is drawn on); one drawn at its points, or a little
+// larger, keeps the file the window's scale gives.
+TEST_F(Textures, APictureDrawnLargerIsReadAtTheResolutionItCovers) {
+  const fs::path g = dir / "graphics";
+  for (const auto& [name, k] : std::vector<std::pair<std::string, int>>{{"dots.png", 1}, {"dots@2x.png", 2}, {"dots@4x.png", 4}}) {
+    SDL_Surface* p = make_picture(40 * k, 30 * k, false);
+    ASSERT_EQ(IMG_SavePNG(p, (g / name).c_str()), 0);
+    SDL_FreeSurface(p);
+  }
+  const size_t plain = 40 * 30 * 4, twice = plain * 4, four = plain * 16;
+  struct Case {
+    const char* name;
+    int window_w, window_h;
+    double w, h, scale;  // drawn size in points, and the object's own scale
+    bool sprite;         // two frames of 20 x 30 instead of the whole picture
+    size_t bytes;
+  };
+  const std::vector<Case> cases = {
+      {"at its points", 480, 320, 40, 30, 1, false, plain},
+      {"a little larger", 480, 320, 44, 33, 1, false, plain},
+      {"twice its points", 480, 320, 80, 60, 1, false, twice},
+      {"scaled to twice", 480, 320, 40, 30, 2, false, twice},
+      {"eight times: the highest there is", 480, 320, 320, 240, 1, false, four},
+      {"twice on a double screen", 960, 640, 80, 60, 1, false, four},
+      {"at its points on a double screen", 960, 640, 40, 30, 1, false, twice},
+      {"a sprite frame drawn at twice", 480, 320, 40, 60, 1, true, twice},
+  };
+  for (const Case& c : cases) {
+    start(c.window_w, c.window_h);
+    std::shared_ptr<DisplayObject> o;
+    if (c.sprite) {
+      const SpriteSheet sheet{"graphics/dots.png", 20, 30, 2, 40, 30};
+      o = new_sprite(&engine->top(), sheet, {{"a", {1}, 0, 1}}, c.w, c.h);
+    } else {
+      o = new_image(&engine->top(), "graphics/dots.png", c.w, c.h);
+    }
+    o->x = 240;
+    o->y = 160;
+    o->xScale = o->yScale = c.scale;
+    draw_twice();
+    EXPECT_EQ(engine->texture_stats().bytes, c.bytes) << c.name;
+    EXPECT_EQ(engine->texture_stats().loads, 1u) << c.name;
+    // Kept while drawn: the sweep finds it named at the resolution it is drawn at.
+    for (int i = 0; i < 4; ++i) {
+      engine->advance(250);
+      engine->render_png("");
+    }
+    EXPECT_EQ(engine->texture_stats().releases, 0u) << c.name;
+    EXPECT_EQ(engine->texture_stats().loads, 1u) << c.name;
+    engine.reset();
+  }
 }
 
 }  // namespace

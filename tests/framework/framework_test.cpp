@@ -2,6 +2,8 @@
 // keeps the scene contract, and stand-ins for the main menu and the help overlay.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -14,6 +16,7 @@
 #include "app/slider.h"
 #include "app/state_files.h"
 #include "app/winbox.h"
+#include "engine/engine_internal.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/services_test.h"
@@ -641,6 +644,41 @@ TEST_F(Framework, LastWorkoutGameCountsTheWorkout) {
   json b = file(sg::BADGES_FILE);
   EXPECT_EQ(b["overall_count"], 1);
   EXPECT_EQ(b["overall"], 0);
+}
+
+// On the last box of a workout the blossom of the lower right corner leaves both hint lines
+// clear: no pixel of it worth seeing lies under either line's box.
+TEST_F(Framework, TheLastWorkoutBoxsBlossomLeavesTheHintLinesClear) {
+  mark_all_played();
+  workout({"patterns", "spatial", "memory", "shapes"}, 4);
+  go("gamescreen_tangram");
+  game()->win();
+  driver->advance(300);
+  auto flower = std::dynamic_pointer_cast<eng::Image>(in_front("flower_bottom_right"));
+  ASSERT_TRUE(flower && flower->isVisible);
+  const std::string file = std::string(SERENIGMA_RUNTIME_DIR) + "/" + eng::detail::suffixed_path(flower->path, "@2x");
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_TRUE(raw) << file;
+  SDL_Surface* px = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_TRUE(px);
+  const auto fb = flower->content_bounds();
+  constexpr Uint8 SEEN = 48;  // alpha: fainter than this is a shadow's edge
+  for (const char* line : {"winbox_hint1", "winbox_hint2"}) {
+    const auto tb = in_front(line)->content_bounds();
+    // The line's box in the picture's pixels.
+    const double kx = px->w / (fb.xMax - fb.xMin), ky = px->h / (fb.yMax - fb.yMin);
+    const int x0 = std::max(0, static_cast<int>((tb.xMin - fb.xMin) * kx)), x1 = std::min(px->w, static_cast<int>((tb.xMax - fb.xMin) * kx));
+    const int y0 = std::max(0, static_cast<int>((tb.yMin - fb.yMin) * ky)), y1 = std::min(px->h, static_cast<int>((tb.yMax - fb.yMin) * ky));
+    int seen = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Uint32 v = static_cast<const Uint32*>(px->pixels)[y * (px->pitch / 4) + x];
+        seen += (v >> 24) >= SEEN;
+      }
+    EXPECT_EQ(seen, 0) << line << ": " << seen << " pixels of the blossom under it";
+  }
+  SDL_FreeSurface(px);
 }
 
 TEST_F(Framework, FifthWorkoutBadgeIsLatestEvenWithAGameBadge) {

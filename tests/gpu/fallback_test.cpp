@@ -1,6 +1,7 @@
 // A window drawn on the GPU that fails at some point (a picture too large for its textures,
 // the device or its targets reset) goes on in software with one log line, and the window
-// still shows the frame, exactly as the compositor draws it.
+// still shows the frame, exactly as the compositor draws it. Image files are refused far
+// below any GPU's texture size, so the picture too large is a line of text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ size_t count_of(const std::string& text, const std::string& part) {
 TEST(GpuPath, AFailureGoesOnInSoftwareWithTheFrameShown) {
   struct Case {
     const char* what;
-    bool huge_picture;  // wider than any GPU texture: the first frame cannot be drawn there
+    bool huge_picture;  // a text wider than any GPU texture: the first frame cannot be drawn there
     Uint32 event;       // pushed once the first frame is shown (0: none)
   } cases[] = {
       {"a picture too large for a texture", true, 0},
@@ -57,17 +58,6 @@ TEST(GpuPath, AFailureGoesOnInSoftwareWithTheFrameShown) {
   };
   const fs::path dir = fs::temp_directory_path() / ("serenigma_gpu_fallback_" + std::to_string(::getpid()));
   fs::create_directories(dir / "graphics");
-  {
-    // 20000 x 4 pixels of a soft blue, its right half pink.
-    gputest::Video video;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20000, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(s);
-    SDL_FillRect(s, nullptr, 0xFF5080C0u);
-    SDL_Rect right{10000, 0, 10000, 4};
-    SDL_FillRect(s, &right, 0xFFE0A0B0u);
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "graphics/wide.png").c_str()), 0);
-    SDL_FreeSurface(s);
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     eng::EngineConfig cfg;
@@ -83,7 +73,13 @@ TEST(GpuPath, AFailureGoesOnInSoftwareWithTheFrameShown) {
     auto bar = eng::new_rect(&e->top(), 40, 30, 300, 120);
     bar->fill = eng::Color{0.9, 0.6, 0.2, 0.8};
     bar->rotation = 12;
-    if (c.huge_picture) eng::new_image(&e->top(), "graphics/wide.png", 400, 60)->y = 200;
+    if (c.huge_picture) {
+      // About 40000 pixels wide, in pink.
+      auto wide = eng::new_text(&e->top(), std::string(1400, 'W'), "Lato Regular", 30);
+      wide->color = eng::Color::rgb255(0xE0, 0xA0, 0xB0);
+      wide->x = 240;
+      wide->y = 240;
+    }
     e->add_system_listener([&](const std::string& type) {
       if (type != "start") return;
       if (c.event == 0) {
@@ -110,9 +106,9 @@ TEST(GpuPath, AFailureGoesOnInSoftwareWithTheFrameShown) {
     SDL_FreeSurface(expected);
     ASSERT_EQ(shown.size(), want.size());
     EXPECT_TRUE(shown == want) << "the window does not show the frame";
-    // The frame is really drawn: the bar, and the wide picture's pink half.
+    // The frame is really drawn: the bar, and the wide text's pink.
     EXPECT_GT(std::count_if(want.begin(), want.end(), [](uint32_t p) { return p != 0; }), 10000);
-    if (c.huge_picture) EXPECT_GT(std::count(want.begin(), want.end(), 0xE0A0B0u), 1000);
+    if (c.huge_picture) EXPECT_GT(std::count(want.begin(), want.end(), 0xE0A0B0u), 200);
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -35,23 +35,29 @@ void expect_scales(const std::string& path, int w, int h) {
 }
 
 TEST(Memory2Art, SheetsMatchTheirFilesAtEveryScale) {
-  Memory2 s;
-  s.enter(1);
-  const sg::Memory2Tile& t = s.game()->tiles().front();
-  for (const eng::SpriteSheet* sh : {&t.disc->sheet, &t.shadow->sheet, &t.cross->sheet}) {
-    expect_scales(sh->path, sh->sheet_w, sh->sheet_h);
-    EXPECT_EQ(sh->sheet_w % sh->frame_w, 0) << sh->path;
-    EXPECT_EQ((sh->sheet_w / sh->frame_w) * (sh->sheet_h / sh->frame_h), sh->num_frames) << sh->path;
+  // Level 1 has the largest tiles (the large disc sheet), level 7 tiles of the small one.
+  for (int level : {1, 7}) {
+    Memory2 s;
+    s.enter(level);
+    const sg::Memory2Tile& t = s.game()->tiles().front();
+    for (const eng::SpriteSheet* sh : {&t.disc->sheet, &t.shadow->sheet, &t.cross->sheet}) {
+      expect_scales(sh->path, sh->sheet_w, sh->sheet_h);
+      EXPECT_EQ(sh->sheet_w % sh->frame_w, 0) << sh->path;
+      EXPECT_EQ((sh->sheet_w / sh->frame_w) * (sh->sheet_h / sh->frame_h), sh->num_frames) << sh->path;
+    }
+    EXPECT_EQ(t.disc->sheet.columns(), 8);
+    EXPECT_EQ(t.disc->sheet.num_frames, 48);
+    EXPECT_EQ(t.shadow->sheet.columns(), 8);
+    EXPECT_EQ(t.cross->sheet.columns(), 8);
+    EXPECT_EQ(t.cross->sheet.num_frames, 8);
+    EXPECT_EQ(t.shadow->sheet.frame_w, 60);
+    if (level == 7) {
+      // The menu's tile cuts the same small disc and shadow sheets into the same frames.
+      EXPECT_EQ(t.disc->sheet.path, sg::MEMORY2_DISC_SHEET);
+      EXPECT_EQ(t.disc->sheet.frame_w, 40);
+      EXPECT_EQ(t.disc->sheet.frame_h, 44);
+    }
   }
-  EXPECT_EQ(t.disc->sheet.columns(), 8);
-  EXPECT_EQ(t.disc->sheet.num_frames, 48);
-  EXPECT_EQ(t.shadow->sheet.columns(), 8);
-  EXPECT_EQ(t.cross->sheet.columns(), 8);
-  EXPECT_EQ(t.cross->sheet.num_frames, 8);
-  // The menu's tile cuts the same disc and shadow sheets into the same frames.
-  EXPECT_EQ(t.disc->sheet.frame_w, 40);
-  EXPECT_EQ(t.disc->sheet.frame_h, 44);
-  EXPECT_EQ(t.shadow->sheet.frame_w, 60);
 }
 
 TEST(Memory2Art, BoardsNoteAndSounds) {

@@ -52,6 +52,21 @@ TEST(Memory2Scene, BoardsOfTheSmallestAndLargestLevel) {
   }
 }
 
+// No disc is drawn larger than its sheet's frame (it would look soft), nor from a frame
+// more than twice its size.
+TEST(Memory2Scene, EveryDiscIsDrawnFromAFrameAtLeastItsSize) {
+  for (int level : {1, 2, 3, 4, 7, 10, 12, 14}) {
+    Memory2 s;
+    s.enter(level);
+    ASSERT_TRUE(s.game()) << level;
+    const sg::Memory2Tile& t = s.game()->tiles().front();
+    const eng::SpriteSheet& sh = t.disc->sheet;
+    EXPECT_LE(t.disc->w, sh.frame_w) << "level " << level << ", " << sh.path;
+    EXPECT_LE(t.disc->h, sh.frame_h) << "level " << level << ", " << sh.path;
+    EXPECT_GE(2 * t.disc->w, sh.frame_w) << "level " << level << ", " << sh.path;
+  }
+}
+
 TEST(Memory2Scene, NothingIsChosenBeforeThePatternHasBeenShown) {
   Memory2 s;
   const double t0 = s.enter(3);

@@ -8,6 +8,7 @@
 #include "app/config.h"
 #include "app/main.h"
 #include "app/state_files.h"
+#include "engine/engine_internal.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/services_test.h"
@@ -283,6 +284,39 @@ TEST_F(Overlays, EveryGamePageHasTitleTextIllustrationAndHand) {
   }
   EXPECT_EQ(sg::help_pages().size(), sg::ALL_GAMES.size());
   for (size_t i = 0; i < sg::ALL_GAMES.size(); ++i) EXPECT_EQ(sg::help_pages()[i].game, sg::ALL_GAMES[i]);
+}
+
+// In the pager, no line of a page's paragraph runs into the "next" or "prev" button: where
+// a line's height meets a button's, the line ends short of it.
+TEST_F(Overlays, NoParagraphLineRunsIntoThePagerButtons) {
+  launch();
+  open_help("all");
+  constexpr double GAP = 2;  // points between the longest line and a button
+  for (int k = 2; k <= sg::NUM_HELP_PAGES; ++k) {
+    tap("next_btn");
+    driver->advance(1000);
+    expect_on_page(k);
+    auto page = std::dynamic_pointer_cast<eng::Group>(find(page_name(k)));
+    ASSERT_TRUE(page);
+    auto text = std::dynamic_pointer_cast<eng::Text>(page->find("text"));
+    ASSERT_TRUE(text);
+    const auto block = text->content_bounds();
+    const auto lines = eng::detail::layout_lines(text->font(), text->size(), text->text(), text->wrap_width);
+    ASSERT_FALSE(lines.empty());
+    const double line_h = (block.yMax - block.yMin) / static_cast<double>(lines.size());
+    for (const char* button : {"next_btn", "prev_btn"}) {
+      auto b = find(button);
+      if (!b || !b->isVisible) continue;
+      const auto box = b->content_bounds();
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const double top = block.yMin + line_h * static_cast<double>(i), bottom = top + line_h;
+        if (bottom <= box.yMin || top >= box.yMax) continue;
+        const double left = block.xMin, right = left + eng::fonts::measure(text->font(), text->size(), lines[i], 0).x;
+        EXPECT_TRUE(right + GAP <= box.xMin || left - GAP >= box.xMax)
+            << page_name(k) << ", line \"" << lines[i] << "\" reaches " << right << "; " << button << " begins at " << box.xMin;
+      }
+    }
+  }
 }
 
 // ---- badges

@@ -164,6 +164,7 @@ TEST(ShapesLayout, PartingMovesAnOverlappingBoxOnlyAsFarAsItMust) {
     const char* what;
     std::vector<TangramBox> boxes;
     std::vector<TangramBox> expected;
+    std::vector<TangramBox> keep_out = {};
   };
   const std::vector<Case> cases = {
       {"clear boxes stay", {{100, 100, 60, 60}, {160, 100, 60, 60}}, {{100, 100, 60, 60}, {160, 100, 60, 60}}},
@@ -176,11 +177,16 @@ TEST(ShapesLayout, PartingMovesAnOverlappingBoxOnlyAsFarAsItMust) {
        {{300, DH - 90 + 15, 30, 90}, {300, DH - 120 + 15, 60, 60}},
        {{270, DH - 90 + 15, 30, 90}, {300, DH - 120 + 15, 60, 60}}},
       {"no size", {{100, 100, 0, 0}, {100, 100, 60, 60}}, {{100, 100, 0, 0}, {100, 100, 60, 60}}},
+      // The way 4 points left runs into what is kept clear (right edge at 84): up is next.
+      {"kept clear", {{100, 100, 60, 60}, {156, 110, 60, 60}}, {{100, 50, 60, 60}, {156, 110, 60, 60}}, {{39, 100, 60, 60}}},
+      // Nothing is clear of it: off the other box all the same.
+      {"nowhere clear", {{100, 100, 60, 60}, {156, 110, 60, 60}}, {{96, 100, 60, 60}, {156, 110, 60, 60}},
+       {{15, 15, DW, DH}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<TangramBox> b = c.boxes;
-    part_overlapping_boxes(b);
+    part_overlapping_boxes(b, S, c.keep_out);
     ASSERT_EQ(b.size(), c.expected.size());
     for (size_t k = 0; k < b.size(); ++k) {
       EXPECT_DOUBLE_EQ(b[k].x, c.expected[k].x) << k;
@@ -193,7 +199,7 @@ TEST(ShapesLayout, NoTwoTrayPiecesOverlapOnLevelTenBoards) {
   const ShapesLevel lv = shapes_level(10);
   SeededRandom rng(20261230);
   PieceRing ring;
-  int parted = 0;
+  int parted = 0, onto_frame = 0;
   for (int start = 0; start < 2000; ++start) {
     const PieceSet order = order_pieces_by_height(generate_pieces(lv.rows, lv.cols, 4, rng, ring));
     const std::vector<TangramBox> boxes = tray_boxes(order, lv.rows, lv.cols);
@@ -226,13 +232,19 @@ TEST(ShapesLayout, NoTwoTrayPiecesOverlapOnLevelTenBoards) {
         EXPECT_DOUBLE_EQ(boxes[k].x, spread[k].x) << start;
         EXPECT_DOUBLE_EQ(boxes[k].y, spread[k].y) << start;
       }
-      moved = moved || boxes[k].x != spread[k].x || boxes[k].y != spread[k].y;
+      const bool moved_this = boxes[k].x != spread[k].x || boxes[k].y != spread[k].y;
+      moved = moved || moved_this;
+      // Moved onto the frame only where no place clear of it was left (a rare start).
+      const TangramBox frame{CX - 1.02 * lv.cols * S / 2 + S / 2, CY - 1.02 * lv.rows * S / 2 + S / 2, 1.02 * lv.cols * S,
+                             1.02 * lv.rows * S};
+      onto_frame += moved_this && cross(boxes[k], frame) && !cross(spread[k], frame);
     }
     parted += moved;
   }
   // Spreading alone leaves overlaps in a good share of these starts.
   EXPECT_GT(parted, 100);
-  std::printf("level-10 starts parted: %d of 2000\n", parted);
+  EXPECT_LE(onto_frame, 20);
+  std::printf("level-10 starts parted: %d of 2000, pieces moved onto the frame: %d\n", parted, onto_frame);
 }
 
 TEST(ShapesLayout, SnapTakesTheUpperOrLeftCellAtHalfway) {

@@ -1,6 +1,7 @@
 // The shapes game scene on the headless backend, played through touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "games/gamescreen_tangram.h"
@@ -375,6 +376,30 @@ TEST(ShapesScene, LeavingMidFlashCancelsTheResultBox) {
   s.driver->advance(3000);
   EXPECT_EQ(s.engine->scenes().current_name(), "mainmenu");
   EXPECT_FALSE(s.engine->scenes().get(sg::TANGRAM_SCENE)) << "the menu removes the finished game";
+}
+
+// Where a starting piece reaches into the crane's frame (129 x 107 around (CX + 180,
+// CY - 120)), the piece is drawn over the crane, never under it.
+TEST(ShapesScene, NoStartingPieceLiesUnderTheCrane) {
+  int beside_the_crane = 0;
+  for (int level : {5, 7, 9, 10}) {
+    for (uint64_t seed : {1, 2, 3}) {
+      Shapes s;
+      s.enter(level, seed);
+      auto* g = s.game();
+      const auto& kids = g->pieces_layer()->children();
+      const auto crane_at = std::find(kids.begin(), kids.end(), g->view().find("tangram_crane"));
+      ASSERT_NE(crane_at, kids.end());
+      for (const auto& p : g->pieces()) {
+        const double l = p.x() - 15, t = p.y() - 15, r = l + p._width, b = t + p._height;
+        if (r <= sg::CX + 180 - 64.5 || l >= sg::CX + 180 + 64.5 || b <= sg::CY - 120 - 53.5 || t >= sg::CY - 120 + 53.5)
+          continue;
+        ++beside_the_crane;
+        EXPECT_GT(std::find(kids.begin(), kids.end(), p.group), crane_at) << "level " << level << ", piece " << p.num;
+      }
+    }
+  }
+  EXPECT_GT(beside_the_crane, 0);
 }
 
 TEST(ShapesScene, CraneRocksWhenTapped) {

@@ -42,6 +42,8 @@ struct LaunchSteps {
   std::function<void(eng::Engine&)> before_start;
   // The first advance of the clock after the start.
   double first_ms = 1;
+  // The folder the pictures are read from (empty: the build's).
+  std::string asset_dir;
 };
 
 class HeadlessApp {
@@ -108,7 +110,7 @@ class HeadlessApp {
     eng::EngineConfig cfg = sg::engine_config_for(sg::content_config());
     if (window_w > 0) cfg.window_w = window_w;
     if (window_h > 0) cfg.window_h = window_h;
-    cfg.asset_dir = SERENIGMA_RUNTIME_DIR;
+    cfg.asset_dir = steps.asset_dir.empty() ? std::string(SERENIGMA_RUNTIME_DIR) : steps.asset_dir;
     engine = eng::Engine::create_headless(cfg, services);
     if (steps.before_start) steps.before_start(*engine);
     app = &sg::start_app(*engine, sg::register_scenes);
