@@ -57,6 +57,11 @@ class Window:
         """Window pixel of a content point."""
         return int(round(self.ox + cx * self.s)), int(round(self.oy + cy * self.s))
 
+    def from_right(self, dx, cy):
+        """Window pixel of a point dx points left of the screen's right edge: a window wider
+        than the content shows more screen, and the menu's column keeps to its right edge."""
+        return int(round(self.w - dx * self.s)), int(round(self.oy + cy * self.s))
+
     def moves(self, points, seconds):
         """One xdotool run: the pointer moves through the points, evenly over `seconds`."""
         step = seconds / max(1, len(points))
@@ -117,7 +122,7 @@ def main():
 
         # The column: its middle, from a fifth of the way down to four fifths and back once a
         # second, the pointer moving 120 times a second (faster than frames are drawn).
-        cx = win.px(480 - 100, 0)[0]
+        cx = win.from_right(100, 0)[0]
         top, bottom = win.px(0, 70)[1], win.px(0, 250)[1]
         per_sweep = 60
         sweep = [(cx, int(top + (bottom - top) * i / per_sweep)) for i in range(per_sweep + 1)]
@@ -130,12 +135,15 @@ def main():
 
         phase("scroll", app, xvfb, frames, scroll)
 
-        # Back to the top of the column, then the shapes tile (the column's first).
-        win.xdo("mousemove", cx, top, "mousedown", 1)
-        win.moves([(cx, int(top + (bottom - top) * i / 20)) for i in range(21)], 0.4)
-        win.xdo("mouseup", 1)
-        time.sleep(2)
-        win.xdo("mousemove", *win.px(480 - 200 + 50, 45), "click", 1)
+        # Back to the top of the column (a few strokes down: the scroll may have left it further
+        # than one stroke reaches), then the shapes tile (the column's first).
+        for _ in range(3):
+            win.xdo("mousemove", cx, top, "mousedown", 1)
+            win.moves([(cx, int(top + (bottom - top) * i / 20)) for i in range(21)], 0.4)
+            win.xdo("mouseup", 1)
+            time.sleep(0.8)
+        time.sleep(1.5)
+        win.xdo("mousemove", *win.from_right(200 - 50, 45), "click", 1)
         time.sleep(4)  # the tile's animation, the scene change, the board laid out
 
         # A piece: the first tray point (left of the board, up and down; right of it) that
