@@ -457,6 +457,7 @@ void Engine::step() {
   scenes_->update(now);
   if (impl_->headless && !impl_->started) {
     impl_->started = true;
+    if (services_.audio) services_.audio->first_frame_shown();
     send_system_event("start");
   }
 }
@@ -782,6 +783,7 @@ int Engine::run() {
       if (!m.started) {
         m.started = true;
         log_line("first frame presented " + std::to_string(static_cast<long>(now_ms())) + " ms after the window was made");
+        if (services_.audio) services_.audio->first_frame_shown();
         send_system_event("start");
       }
       // Keep to about 60 frames a second.
