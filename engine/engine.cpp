@@ -466,6 +466,7 @@ void Engine::step() {
   scenes_->update(now);
   if (impl_->headless && !impl_->started) {
     impl_->started = true;
+    if (services_.audio) services_.audio->first_frame_shown();
     send_system_event("start");
   }
 }
@@ -823,14 +824,16 @@ int Engine::run() {
       need_draw = false;
       const double t0 = now_ms();
       if (present_window() && count_frames && !m.unchanged) std::fprintf(stderr, "frame %llu\n", ++frames_shown);
-      // Keep to about 60 frames a second.
-      const double spent = now_ms() - t0;
-      if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
+      // Said when the frame is on the screen, not after the pause that paces the next one.
       if (!m.started) {
         m.started = true;
         log_line("first frame presented " + std::to_string(static_cast<long>(now_ms())) + " ms after the window was made");
+        if (services_.audio) services_.audio->first_frame_shown();
         send_system_event("start");
       }
+      // Keep to about 60 frames a second.
+      const double spent = now_ms() - t0;
+      if (spent < FRAME_MS) SDL_Delay(static_cast<Uint32>(FRAME_MS - spent));
     }
   }
   return 0;

@@ -106,6 +106,9 @@ class Audio {
   virtual int find_free_channel() const = 0;
   // Lets the app's sound mix with other programs' audio (the desktop always mixes).
   virtual void set_mix_with_others(bool on) = 0;
+  // Called once the first frame is on the screen: an implementation that holds the music
+  // back until then (opening the sound device would delay the window) starts it now.
+  virtual void first_frame_shown() {}
 };
 
 struct ScheduledNotification {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/runtime_library.h"
@@ -70,7 +71,8 @@ Mixer load_mixer() {
 
 class SdlAudio : public Audio {
  public:
-  SdlAudio(std::string program_dir, bool open_at_first_sound) : program_dir_(std::move(program_dir)) {
+  SdlAudio(std::string program_dir, bool open_at_first_sound, bool hold_music)
+      : program_dir_(std::move(program_dir)), holding_music_(open_at_first_sound && hold_music) {
     for (auto& v : volumes_) v = 1;
     if (open_at_first_sound) {
       // The library loads beside the window's set-up; the device opens when first needed.
@@ -141,6 +143,7 @@ class SdlAudio : public Audio {
 
   void stop(int channel) override {
     if (!valid_channel(channel, "stop")) return;
+    if (channel == music_channel_) held_music_.reset();
     if (!open_) return;
     mix_.HaltChannel(channel - 1);
     if (channel == music_channel_) mix_.HaltMusic();
@@ -149,6 +152,10 @@ class SdlAudio : public Audio {
   void play_music(const std::string& path, int channel, int loops) override {
     if (!valid_channel(channel, "play music on")) return;
     music_channel_ = channel;
+    if (holding_music_) {
+      held_music_ = HeldMusic{path, loops};
+      return;
+    }
     open_if_waiting();
     if (!open_) return;
     if (!music_ || music_path_ != path) {
@@ -178,6 +185,15 @@ class SdlAudio : public Audio {
   // The desktop mixer always shares the sound device with other programs.
   void set_mix_with_others(bool) override {}
 
+  void first_frame_shown() override {
+    if (!holding_music_) return;
+    holding_music_ = false;
+    if (!held_music_) return;
+    const HeldMusic m = *held_music_;
+    held_music_.reset();
+    play_music(m.path, music_channel_, m.loops);
+  }
+
  private:
   std::string program_dir_;
   bool open_ = false;
@@ -192,6 +208,12 @@ class SdlAudio : public Audio {
   std::string music_path_;
   Mixer mix_;
   std::future<Mixer> loading_;  // the library on its way while the device waits to open
+  struct HeldMusic {
+    std::string path;
+    int loops;
+  };
+  bool holding_music_;                   // until the first frame is shown
+  std::optional<HeldMusic> held_music_;  // what play_music asked for meanwhile
 
   // Until a sound or the music is first played, nothing needs the device.
   void open_if_waiting() {
@@ -270,8 +292,8 @@ class SdlAudio : public Audio {
 
 }  // namespace
 
-std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir, bool open_at_first_sound) {
-  return std::make_shared<SdlAudio>(program_dir, open_at_first_sound);
+std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir, bool open_at_first_sound, bool hold_music) {
+  return std::make_shared<SdlAudio>(program_dir, open_at_first_sound, hold_music);
 }
 
 }  // namespace eng

@@ -648,7 +648,8 @@ Services make_desktop_services(const DesktopOptions& opts, double scale) {
   info.scale = scale;
   Services s;
   s.storage = make_file_storage(data_dir);
-  s.audio = make_sdl_audio(opts.program_dir, true);  // the window is made meanwhile
+  // The library loads while the window is made; the music starts once the first frame is shown.
+  s.audio = make_sdl_audio(opts.program_dir, true, true);
   s.notifications = make_desktop_notifications(s.storage, opts.app_name);
   s.alerts = make_desktop_alerts();
   s.links = make_desktop_links();

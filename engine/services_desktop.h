@@ -23,8 +23,10 @@ std::string default_data_dir();
 std::shared_ptr<Storage> make_file_storage(const std::string& folder);
 // SDL_mixer audio (opens the audio device; without one it plays nothing and logs once).
 // With open_at_first_sound, the mixer library loads on a thread of its own and the device
-// opens when a sound or the music is first played.
-std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir, bool open_at_first_sound = false);
+// opens when a sound or the music is first played. With hold_music as well, music asked for
+// before first_frame_shown() starts then (a sound still plays at once).
+std::shared_ptr<Audio> make_sdl_audio(const std::string& program_dir, bool open_at_first_sound = false,
+                                      bool hold_music = false);
 // Keeps the schedule in "notifications_schedule.json" of the data folder and shows each
 // due one through the desktop's notification service.
 std::shared_ptr<Notifications> make_desktop_notifications(std::shared_ptr<Storage> storage, const std::string& app_name);

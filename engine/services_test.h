@@ -40,6 +40,8 @@ class FakeAudio : public Audio {
   void play_music(const std::string& path, int channel, int = -1) override { music_path = path; music_channel = channel; }
   int find_free_channel() const override { return reserved + 1; }
   void set_mix_with_others(bool on) override { mixing = on; }
+  int first_frames_shown = 0;
+  void first_frame_shown() override { ++first_frames_shown; }
 };
 
 class FakeNotifications : public Notifications {

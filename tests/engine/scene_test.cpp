@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "engine/services_test.h"
 
 using namespace eng;
 
@@ -244,6 +245,22 @@ TEST(Scenes, TouchesWaitForTheEffectToEnd) {
   f.e->advance(400);
   d.tap(50, 50);
   EXPECT_EQ(taps, 1);
+}
+
+// The audio hears of the first frame once, before the start event's listeners run.
+TEST(Engine, TheAudioHearsOfTheFirstFrameOnce) {
+  auto audio = std::make_shared<eng::testing::FakeAudio>();
+  Services services;
+  services.audio = audio;
+  auto e = Engine::create_headless({}, services, 1000);
+  int shown_at_start = -1;
+  e->add_system_listener([&](const std::string& t) {
+    if (t == "start") shown_at_start = audio->first_frames_shown;
+  });
+  EXPECT_EQ(audio->first_frames_shown, 0);
+  e->advance(100);
+  EXPECT_EQ(shown_at_start, 1);
+  EXPECT_EQ(audio->first_frames_shown, 1);
 }
 
 TEST(Engine, SystemAndFrameEvents) {

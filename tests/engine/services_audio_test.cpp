@@ -149,6 +149,30 @@ TEST_F(AudioTest, WithoutADeviceADeferredOpenSaysSoAtTheFirstSound) {
   setenv("SDL_AUDIODRIVER", old.c_str(), 1);
 }
 
+// The desktop app's music waits for the first frame: nothing opens the device before it (here
+// a device that cannot open, which says so when tried); music stopped meanwhile never starts.
+TEST_F(AudioTest, HeldMusicStartsWhenTheFirstFrameIsShown) {
+  std::string old = std::getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "serenigma-no-such-driver", 1);
+  for (bool stopped : {false, true}) {
+    eng::take_log_capture();
+    auto a = eng::make_sdl_audio(dir.string(), true, true);
+    a->play_music("sound/tap.wav", 1);
+    if (stopped) a->stop(1);
+    EXPECT_EQ(eng::take_log_capture(), "") << stopped;
+    a->first_frame_shown();
+    const std::string log = eng::take_log_capture();
+    if (stopped) {
+      EXPECT_EQ(log, "");
+    } else {
+      EXPECT_NE(log.find("audio: "), std::string::npos) << log;
+    }
+    a->first_frame_shown();  // once only
+    EXPECT_EQ(eng::take_log_capture(), "") << stopped;
+  }
+  setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+}
+
 TEST(FakeAudio, RecordsPlaysOnTheFirstUnreservedChannel) {
   eng::testing::FakeAudio a;
   a.reserve_channels(8);
