@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace eng::canvas {
@@ -252,7 +253,14 @@ Pixmap from_surface(SDL_Surface* s) {
   const int bpp = src->format->BytesPerPixel;
   out.w = src->w;
   out.h = src->h;
-  out.px.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+  try {
+    out.px.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+  } catch (const std::bad_alloc&) {
+    // The caller hears of it; the converted copy is not left behind.
+    if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+    if (src != s) SDL_FreeSurface(src);
+    throw;
+  }
   bool opaque = true;
   for (int y = 0; y < out.h; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch;
